@@ -1,0 +1,105 @@
+// The one interface between the portable core of the class library and a window system.
+//
+// A backend creates and shows the form's window and its native controls, reports input up to
+// the core through BackendEvents, draws lines on a window outside any repaint, and finds the
+// resources the executable carries. Repainting is the backend's own business: a repaint fills
+// the exposed area with the window's background, and nothing in the core draws there again.
+//
+// Backends live in headless/, x11/ and win32/; the build links exactly one of x11/ or win32/
+// into the program (see platform_backend.h), and the tests use headless/ directly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/geometry.h"
+
+namespace platform {
+
+// An opaque window or control handle chosen by the backend; kNoHandle is never a valid one.
+using Handle = std::uintptr_t;
+inline constexpr Handle kNoHandle = 0;
+
+// The only keys a control reacts to; backends do not report any other.
+enum class Key : std::uint8_t { kSpace, kReturn };
+
+// A failure of the window system itself (no display, connection lost). Fatal: it ends the
+// event loop and the program with its message.
+class EBackendError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Input reported by a backend, always from inside Backend::ProcessMessages. Positions are in
+// the form's client coordinates; mouse events are for the left button only.
+class BackendEvents {
+ public:
+  virtual void MouseDown(Handle form, Point position) = 0;
+  virtual void MouseUp(Handle form, Point position) = 0;
+  virtual void KeyDown(Handle form, Key key) = 0;
+  virtual void KeyUp(Handle form, Key key) = 0;
+  // A native button that runs its own press logic (Win32) reports the finished click.
+  virtual void ButtonClicked(Handle button) = 0;
+  virtual void Resized(Handle form, Size client) = 0;
+  virtual void CloseRequested(Handle form) = 0;
+
+ protected:
+  ~BackendEvents() = default;
+};
+
+struct FormParams {
+  std::string caption;
+  Rect client_bounds;  // the client area, in screen coordinates
+  Rgb background;
+};
+
+struct ButtonParams {
+  Handle form = kNoHandle;
+  std::string caption;
+  Rect bounds;  // in the form's client coordinates
+};
+
+// How the core wants a button drawn; backends with native buttons may ignore it.
+struct ButtonLook {
+  bool pressed = false;
+  bool focused = false;
+  friend bool operator==(ButtonLook, ButtonLook) = default;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // A resource of the executable (raw bytes, e.g. the layout stream), by name, ignoring case.
+  virtual std::optional<std::span<const std::byte>> FindResource(std::string_view name) const = 0;
+  // Makes the icon resource `name` the application's icon. Returns false if there is none.
+  virtual bool LoadApplicationIcon(std::string_view name) = 0;
+  virtual Rgb ButtonFaceColor() const = 0;
+
+  // Windows are created hidden and stay until destroyed (or the backend goes).
+  virtual Handle CreateForm(const FormParams& params) = 0;
+  virtual Handle CreateButton(const ButtonParams& params) = 0;
+  virtual void DestroyWindow(Handle window) = 0;
+  // Shows the form, brings it to the front and gives `focus` (a control of it) the keyboard.
+  virtual void ShowForm(Handle form, Handle focus) = 0;
+  virtual void SetButtonLook(Handle button, ButtonLook look) = 0;
+
+  // Draws a one-pixel line of `color` on `form` at once, outside any repaint: from `from` up to
+  // but not including `to`, both relative to `origin` (client coordinates), clipped to `clip`
+  // (relative to `origin` too) and to the visible part of the window. A backend may batch the
+  // drawing but must finish it before ProcessMessages returns.
+  virtual void DrawLine(Handle form, Point origin, const Rect& clip, Point from, Point to,
+                        Rgb color) = 0;
+
+  // Dispatches every pending message to `events`, then returns.
+  virtual void ProcessMessages(BackendEvents& events) = 0;
+  // Blocks until there is a message to process.
+  virtual void WaitMessage() = 0;
+};
+
+}  // namespace platform
