@@ -1,0 +1,12 @@
+// pentagon-fractal: one window, one button; the button draws a figure of 9330 pentagons.
+//
+// Start reading at startup.cpp; the window is mainwindow/unit1.h, the figure
+// fractal/pentagon_figure.h, and the class library they stand on platform/.
+#include <iostream>
+
+#include "app/startup.h"
+#include "platform/platform_backend.h"
+
+int main() {
+  return RunPentagonFractal(platform::CreatePlatformBackend, std::cerr);
+}

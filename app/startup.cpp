@@ -1,0 +1,28 @@
+// The program's start-up, in the order the class library expects:
+//   1. the libraries initialise: the widget set and the application object come into being;
+//   2. forms must have a layout resource of their own class;
+//   3. the application is initialised (its icon);
+//   4. the main window Form1 is created from its layout, its window still hidden;
+//   5. the event loop runs until the main window is closed;
+//   6. the libraries finalise in reverse order, freeing the window and its controls.
+#include "app/startup.h"
+
+#include <exception>
+
+#include "mainwindow/unit1.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/libraries.h"
+
+int RunPentagonFractal(const BackendFactory& connect, std::ostream& errors) {
+  try {
+    TPlatformLibraries libraries(connect());
+    RequireDerivedFormResource = true;
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Application->Run();
+    return 0;
+  } catch (const std::exception& error) {
+    errors << "pentagon-fractal: " << error.what() << '\n';
+    return 1;
+  }
+}

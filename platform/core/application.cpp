@@ -1,0 +1,116 @@
+#include "platform/core/application.h"
+
+#include <algorithm>
+#include <iostream>
+#include <utility>
+
+#include "platform/core/widget_set.h"
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+  WidgetSet().LoadApplicationIcon("MAINICON");
+}
+
+void TApplication::AddForm(TForm& form) {
+  forms_.push_back(&form);
+  if (main_form_ == nullptr) {
+    main_form_ = &form;
+    form.HandleNeeded();  // the main form's window exists from now on, still hidden
+  }
+}
+
+void TApplication::Run() {
+  if (main_form_ != nullptr) main_form_->Show();
+  while (!terminated_) {
+    ProcessMessages();
+    if (!terminated_) WidgetSet().WaitMessage();
+  }
+}
+
+void TApplication::ProcessMessages() {
+  WidgetSet().ProcessMessages(*this);
+  FreeReleasedComponents();
+}
+
+void TApplication::ReleaseComponent(TComponent& component) {
+  if (std::ranges::find(released_, &component) == released_.end()) released_.push_back(&component);
+}
+
+void TApplication::RemoveForm(TForm& form) {
+  std::erase(forms_, &form);
+  std::erase(released_, &form);
+  if (main_form_ == &form) main_form_ = nullptr;
+}
+
+void TApplication::FreeReleasedComponents() {
+  while (!released_.empty()) {
+    TComponent* component = released_.back();
+    released_.pop_back();
+    delete component;  // its owner's list, and for a form RemoveForm, let go of it as it goes
+  }
+}
+
+void TApplication::HandleException(const std::exception& error) {
+  std::cerr << "Exception: " << error.what() << '\n';
+}
+
+TForm* TApplication::FindForm(platform::Handle handle) const {
+  for (TForm* form : forms_) {
+    if (form->Handle() == handle) return form;
+  }
+  return nullptr;
+}
+
+// Messages that arrive after termination was requested, or for a form already released,
+// are dropped: the loop ends after the message that closed the main form.
+template <class Handler>
+void TApplication::Dispatch(platform::Handle handle, Handler handler) {
+  if (terminated_) return;
+  TForm* form = FindForm(handle);
+  if (form == nullptr || std::ranges::find(released_, form) != released_.end()) return;
+  try {
+    handler(*form);
+  } catch (const platform::EBackendError&) {
+    throw;
+  } catch (const std::exception& error) {
+    HandleException(error);
+  }
+}
+
+void TApplication::MouseDown(platform::Handle form, platform::Point position) {
+  Dispatch(form, [&](TForm& target) { target.HandleMouseDown(position); });
+}
+
+void TApplication::MouseUp(platform::Handle form, platform::Point position) {
+  Dispatch(form, [&](TForm& target) { target.HandleMouseUp(position); });
+}
+
+void TApplication::KeyDown(platform::Handle form, platform::Key key) {
+  Dispatch(form, [&](TForm& target) { target.HandleKey(key, true); });
+}
+
+void TApplication::KeyUp(platform::Handle form, platform::Key key) {
+  Dispatch(form, [&](TForm& target) { target.HandleKey(key, false); });
+}
+
+void TApplication::ButtonClicked(platform::Handle button) {
+  for (TForm* form : forms_) {
+    if (TControl* control = form->FindControlByHandle(button)) {
+      Dispatch(form->Handle(), [control](TForm&) { control->Click(); });
+      return;
+    }
+  }
+}
+
+void TApplication::Resized(platform::Handle form, platform::Size client) {
+  Dispatch(form, [&](TForm& target) { target.HandleResize(client); });
+}
+
+void TApplication::CloseRequested(platform::Handle form) {
+  Dispatch(form, [](TForm& target) { target.Close(); });
+}

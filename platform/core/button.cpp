@@ -1,0 +1,61 @@
+#include "platform/core/button.h"
+
+#include "platform/core/widget_set.h"
+
+TButton::TButton(TComponent* owner) : TWinControl(owner) {
+  SetTabStop(true);
+}
+
+const TClassInfo& TButton::ClassInfo() {
+  static constexpr TClassInfo info(
+      "TButton", &TWinControl::ClassInfo,
+      [](TComponent* owner) -> TComponent* { return new TButton(owner); }, {});
+  return info;
+}
+
+platform::Handle TButton::CreateWindowHandle() {
+  return WidgetSet().CreateButton(
+      {.form = Parent()->Handle(), .caption = Caption(), .bounds = BoundsRect()});
+}
+
+void TButton::FocusChanged(bool focused) {
+  focused_ = focused;
+  if (!focused) pressed_by_key_ = false;
+  UpdateLook();
+}
+
+void TButton::KeyDown(platform::Key key) {
+  if (key == platform::Key::kReturn) {
+    Click();
+    return;
+  }
+  pressed_by_key_ = true;
+  UpdateLook();
+}
+
+void TButton::KeyUp(platform::Key key) {
+  if (key != platform::Key::kSpace || !pressed_by_key_) return;
+  pressed_by_key_ = false;
+  UpdateLook();
+  Click();
+}
+
+void TButton::MouseDown(platform::Point) {
+  pressed_by_mouse_ = true;
+  UpdateLook();
+}
+
+void TButton::MouseUp(platform::Point position) {
+  if (!pressed_by_mouse_) return;
+  pressed_by_mouse_ = false;
+  UpdateLook();
+  if (BoundsRect().Contains(position)) Click();
+}
+
+void TButton::UpdateLook() {
+  const platform::ButtonLook look{.pressed = pressed_by_mouse_ || pressed_by_key_,
+                                  .focused = focused_};
+  if (look == look_) return;
+  look_ = look;
+  if (HandleAllocated()) WidgetSet().SetButtonLook(Handle(), look_);
+}

@@ -1,0 +1,114 @@
+#include "platform/core/form.h"
+
+#include <array>
+
+#include "platform/core/application.h"
+#include "platform/core/form_loader.h"
+#include "platform/core/widget_set.h"
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {}
+
+TForm::~TForm() {
+  if (Application != nullptr) Application->RemoveForm(*this);
+}
+
+namespace {
+
+constexpr std::array kFormProperties{
+    PublishedProperty{"ClientWidth", AssignInteger<TForm, &TForm::SetClientWidth>},
+    PublishedProperty{"ClientHeight", AssignInteger<TForm, &TForm::SetClientHeight>},
+    PublishedProperty{"LCLVersion", AssignString<TForm, &TForm::SetLCLVersion>},
+};
+
+}  // namespace
+
+const TClassInfo& TForm::ClassInfo() {
+  static constexpr TClassInfo info("TForm", &TWinControl::ClassInfo, nullptr,
+                                   {.properties = kFormProperties});
+  return info;
+}
+
+void TForm::AfterConstruction() {
+  ReadFormLayout(*this);
+}
+
+platform::Handle TForm::CreateWindowHandle() {
+  return WidgetSet().CreateForm(
+      {.caption = Caption(),
+       .client_bounds = platform::Rect::FromBounds(Left(), Top(), client_width_, client_height_),
+       .background = ColorToRgb(Color())});
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+  if (control == active_control_) return;
+  if (active_control_ != nullptr) active_control_->FocusChanged(false);
+  active_control_ = control;
+  if (active_control_ != nullptr) active_control_->FocusChanged(true);
+}
+
+TWinControl* TForm::FirstInTabOrder() const {
+  TWinControl* first = nullptr;
+  for (TControl* control : Controls()) {
+    auto* candidate = dynamic_cast<TWinControl*>(control);
+    if (candidate == nullptr || !candidate->TabStop()) continue;
+    if (first == nullptr || candidate->TabOrder() < first->TabOrder()) first = candidate;
+  }
+  return first;
+}
+
+void TForm::Show() {
+  HandleNeeded();
+  if (active_control_ == nullptr) SetActiveControl(FirstInTabOrder());
+  WidgetSet().ShowForm(
+      Handle(), active_control_ != nullptr ? active_control_->Handle() : platform::kNoHandle);
+}
+
+void TForm::Close() {
+  if (!CloseQuery()) return;
+  const bool is_main_form = Application != nullptr && Application->MainForm() == this;
+  const TCloseAction action = is_main_form ? TCloseAction::caFree : TCloseAction::caHide;
+  if (action == TCloseAction::caFree) {
+    Application->ReleaseComponent(*this);
+    Application->Terminate();
+  }
+}
+
+void TForm::HandleMouseDown(platform::Point position) {
+  for (TControl* control : Controls()) {
+    auto* target = dynamic_cast<TWinControl*>(control);
+    if (target == nullptr || !target->BoundsRect().Contains(position)) continue;
+    // A button takes the focus when pressed, as on Windows.
+    if (target->TabStop()) SetActiveControl(target);
+    mouse_capture_ = target;
+    target->MouseDown(position);
+    return;
+  }
+}
+
+void TForm::HandleMouseUp(platform::Point position) {
+  TWinControl* target = mouse_capture_;
+  mouse_capture_ = nullptr;
+  if (target != nullptr) target->MouseUp(position);
+}
+
+void TForm::HandleKey(platform::Key key, bool down) {
+  if (active_control_ == nullptr) return;
+  if (down) {
+    active_control_->KeyDown(key);
+  } else {
+    active_control_->KeyUp(key);
+  }
+}
+
+void TForm::HandleResize(platform::Size client) {
+  client_width_ = client.width;
+  client_height_ = client.height;
+}
+
+TControl* TForm::FindControlByHandle(platform::Handle handle) {
+  for (TControl* control : Controls()) {
+    auto* win_control = dynamic_cast<TWinControl*>(control);
+    if (win_control != nullptr && win_control->Handle() == handle) return control;
+  }
+  return nullptr;
+}

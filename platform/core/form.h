@@ -1,0 +1,66 @@
+// TForm: a top-level window built from its layout.
+//
+// Construction of a form has two steps: the C++ constructor makes the bare form, and
+// AfterConstruction, which whoever creates a form calls next (TApplication::CreateForm does),
+// builds it from the layout resource named after its class. Only then is the most derived
+// class known, whose published tables the layout binds to.
+//
+// The form routes the backend's input: keys to the focused control, a mouse press to the
+// control under it and the release to the same control.
+#pragma once
+
+#include <string>
+
+#include "platform/core/control.h"
+#include "platform/core/graphics.h"
+
+enum class TCloseAction : std::uint8_t { caNone, caHide, caFree, caMinimize };
+
+class TForm : public TWinControl {
+ public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  static const TClassInfo& ClassInfo();
+  const TClassInfo& ClassType() const override { return ClassInfo(); }
+
+  // Reads the layout resource named after the class (see form_loader.h).
+  virtual void AfterConstruction();
+
+  std::int32_t ClientWidth() const { return client_width_; }
+  std::int32_t ClientHeight() const { return client_height_; }
+  void SetClientWidth(std::int32_t value) { client_width_ = value; }
+  void SetClientHeight(std::int32_t value) { client_height_ = value; }
+  const std::string& LCLVersion() const { return lcl_version_; }
+  void SetLCLVersion(const std::string& value) { lcl_version_ = value; }
+  TColor Color() const { return clBtnFace; }
+
+  TWinControl* ActiveControl() const { return active_control_; }
+  void SetActiveControl(TWinControl* control);
+
+  // Shows the window and brings it to the front; the first control in tab order takes the
+  // focus if none has it yet.
+  void Show();
+  // Asks CloseQuery; the main form is then freed and the application terminates, any other
+  // form is hidden.
+  void Close();
+  virtual bool CloseQuery() { return true; }
+
+  void HandleMouseDown(platform::Point position);
+  void HandleMouseUp(platform::Point position);
+  void HandleKey(platform::Key key, bool down);
+  void HandleResize(platform::Size client);
+  TControl* FindControlByHandle(platform::Handle handle);
+
+ protected:
+  platform::Handle CreateWindowHandle() override;
+
+ private:
+  TWinControl* FirstInTabOrder() const;
+
+  std::int32_t client_width_ = 0;
+  std::int32_t client_height_ = 0;
+  std::string lcl_version_;
+  TWinControl* active_control_ = nullptr;
+  TWinControl* mouse_capture_ = nullptr;
+};

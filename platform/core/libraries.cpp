@@ -1,0 +1,13 @@
+#include "platform/core/libraries.h"
+
+TPlatformLibraries::TPlatformLibraries(std::unique_ptr<platform::Backend> widget_set)
+    : widget_set_(std::move(widget_set)),
+      widget_set_scope_(*widget_set_),
+      application_(new TApplication(nullptr)) {
+  Application = application_.get();
+}
+
+TPlatformLibraries::~TPlatformLibraries() {
+  application_.reset();
+  Application = nullptr;
+}

@@ -1,0 +1,21 @@
+#include "platform/core/paint_box.h"
+
+#include "platform/core/widget_set.h"
+
+TPaintBox::TPaintBox(TComponent* owner) : TControl(owner), canvas_(*this) {}
+
+TPaintBox::~TPaintBox() = default;
+
+const TClassInfo& TPaintBox::ClassInfo() {
+  static constexpr TClassInfo info(
+      "TPaintBox", &TControl::ClassInfo,
+      [](TComponent* owner) -> TComponent* { return new TPaintBox(owner); }, {});
+  return info;
+}
+
+void TPaintBox::DrawCanvasLine(platform::Point from, platform::Point to, const TPen& pen) {
+  // Without a parent window there is nothing to draw on, as with a canvas without a handle.
+  if (Parent() == nullptr || !Parent()->HandleAllocated()) return;
+  WidgetSet().DrawLine(Parent()->Handle(), {Left(), Top()}, {0, 0, Width(), Height()}, from, to,
+                       ColorToRgb(pen.Color()));
+}

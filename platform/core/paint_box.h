@@ -1,0 +1,26 @@
+// TPaintBox: a rectangle of its parent's window with a canvas to draw on.
+//
+// It has no window of its own and keeps nothing of what is drawn: lines go to the parent's
+// window at once, clipped to the paint box, and a repaint of the parent shows its background.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/control.h"
+#include "platform/core/graphics.h"
+
+class TPaintBox : public TControl, private TCanvasDevice {
+ public:
+  explicit TPaintBox(TComponent* owner);
+  ~TPaintBox() override;
+
+  static const TClassInfo& ClassInfo();
+  const TClassInfo& ClassType() const override { return ClassInfo(); }
+
+  TCanvas* Canvas() { return &canvas_; }
+
+ private:
+  void DrawCanvasLine(platform::Point from, platform::Point to, const TPen& pen) override;
+
+  TCanvas canvas_;
+};
