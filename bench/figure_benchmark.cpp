@@ -14,7 +14,7 @@ void BM_Figure(benchmark::State& state) {
   for (auto _ : state) {
     fractal::RecordingSurface recording;
     fractal::PentagonFigure<Format>(recording).FractalClick();
-    benchmark::DoNotOptimize(recording.lines().data());
+    benchmark::DoNotOptimize(recording.Lines().data());
   }
 }
 

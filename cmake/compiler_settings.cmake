@@ -11,6 +11,11 @@ endforeach()
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
                     -ffp-contract=off -fno-fast-math)
+# GCC 12 warns falsely about memcpy overlap in std::string's operator+ when optimising
+# (GCC bug 105329); the warning is wrong there and nowhere else useful to us.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 if(PENTAGON_FRACTAL_WERROR)
   add_compile_options(-Werror)
 endif()

@@ -24,7 +24,7 @@ class RecordingSurface final : public LineSurface {
     lines_.push_back({x1, y1, x2, y2});
   }
 
-  const std::vector<fractal::Line>& lines() const { return lines_; }
+  const std::vector<fractal::Line>& Lines() const { return lines_; }
 
  private:
   std::vector<fractal::Line> lines_;

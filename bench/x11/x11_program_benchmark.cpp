@@ -169,7 +169,8 @@ void MeasurePresses(const std::string& path, const XvfbServer& server) {
   session.Resize(window, {620, 580});
   Ping(session, observer, window);  // the button painted once: its font is loaded
 
-  const CpuUse ping = Measure(program.pid(), server.pid(), [&] { Ping(session, observer, window); });
+  const CpuUse ping =
+      Measure(program.pid(), server.pid(), [&] { Ping(session, observer, window); });
   const CpuUse presses = Measure(program.pid(), server.pid(), [&] {
     for (int press = 0; press < kPresses; ++press) {
       session.PressKey("Return");
@@ -183,7 +184,7 @@ void MeasurePresses(const std::string& path, const XvfbServer& server) {
   std::printf("per press (%d presses of Return, whole figure):\n", kPresses);
   std::printf("  program CPU:  %.3f ms\n", (presses.program - ping.program) / kPresses / 1e6);
   std::printf("  X server CPU: %.3f ms\n", (presses.server - ping.server) / kPresses / 1e6);
-  std::printf("resident memory after drawing: %.2f MB\n", resident);
+  std::printf("resident memory after drawing: %.2f MiB (VmRSS)\n", resident);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@ TPlatformLibraries::TPlatformLibraries(std::unique_ptr<platform::Backend> widget
 }
 
 TPlatformLibraries::~TPlatformLibraries() {
-  application_.reset();
+  // The global goes first: what the application frees must not reach back into it while it
+  // is being destroyed.
   Application = nullptr;
+  application_.reset();
 }

@@ -12,7 +12,7 @@ template <class Format>
 std::vector<fractal::Line> FigureLines() {
   fractal::RecordingSurface recording;
   fractal::PentagonFigure<Format>(recording).FractalClick();
-  return recording.lines();
+  return recording.Lines();
 }
 
 // A pentagon too small to see whose vertex 0 lies at x = 100.5 + 2^-50: a 64-bit significand
@@ -22,7 +22,7 @@ template <class Format>
 std::vector<fractal::Line> TiePentagonLines() {
   fractal::RecordingSurface recording;
   fractal::PentagonFigure<Format>(recording).Draw_Pentagon(100.5, 10.0, 0x1p-50, 0.0);
-  return recording.lines();
+  return recording.Lines();
 }
 
 }  // namespace fractal_test

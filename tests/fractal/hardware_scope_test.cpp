@@ -58,7 +58,7 @@ template <class Format>
 std::vector<fractal::Line> StarLines() {
   fractal::RecordingSurface recording;
   fractal::PentagonFigure<Format>(recording).Draw_Star(4, 300.0, 250.0, 85.0, 1.5707963267948966);
-  return recording.lines();
+  return recording.Lines();
 }
 
 using fractal::HardwareExtended;

@@ -164,7 +164,7 @@ TEST_F(PentagonFigureTest, ASecondClickDrawsTheSameLinesAgain) {
   fractal::ProgramFigure figure(recording);
   figure.FractalClick();
   figure.FractalClick();
-  const std::vector<Line>& twice = recording.lines();
+  const std::vector<Line>& twice = recording.Lines();
   ASSERT_EQ(twice.size(), 2 * lines_.size());
   EXPECT_TRUE(std::equal(lines_.begin(), lines_.end(), twice.begin()));
   EXPECT_TRUE(std::equal(lines_.begin(), lines_.end(), twice.begin() + lines_.size()));
@@ -178,7 +178,7 @@ class ShallowStarTest : public PentagonFigureTest,
 TEST_P(ShallowStarTest, DrawsSixPentagonsOnly) {
   fractal::RecordingSurface recording;
   fractal::ProgramFigure(recording).Draw_Star(GetParam(), 300.0, 250.0, 85.0, std::numbers::pi / 2);
-  const std::vector<Line>& star = recording.lines();
+  const std::vector<Line>& star = recording.Lines();
   ASSERT_EQ(star.size(), 30u);
   for (std::size_t p = 0; p < 6; ++p) {
     EXPECT_TRUE(std::ranges::equal(Pentagon(star, p), Pentagon(lines_, p * 1555)))

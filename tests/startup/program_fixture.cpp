@@ -14,7 +14,7 @@ PixelSet FigurePixels() {
   fractal::ProgramFigure(recording).FractalClick();
   PixelSet pixels;
   std::vector<platform::Point> line;
-  for (const fractal::Line& l : recording.lines()) {
+  for (const fractal::Line& l : recording.Lines()) {
     line.clear();
     platform::RasterizeLine({l.x1, l.y1}, {l.x2, l.y2}, line);
     for (const platform::Point p : line)

@@ -8,7 +8,7 @@
 int main() {
   fractal::RecordingSurface recording;
   fractal::ProgramFigure(recording).FractalClick();
-  for (const fractal::Line& line : recording.lines()) {
+  for (const fractal::Line& line : recording.Lines()) {
     std::printf("%d %d %d %d\n", line.x1, line.y1, line.x2, line.y2);
   }
   return std::fflush(stdout) == 0 ? 0 : 1;

@@ -1,0 +1,32 @@
+#include "platform/x11/pixel_format.h"
+
+#include <bit>
+
+#include "platform/backend.h"
+
+namespace platform::x11 {
+
+PixelFormat::PixelFormat(const Visual& visual)
+    : red_(ChannelOf(visual.red_mask)),
+      green_(ChannelOf(visual.green_mask)),
+      blue_(ChannelOf(visual.blue_mask)) {
+  if (visual.c_class != TrueColor) {
+    throw EBackendError("the X display's default visual is not TrueColor");
+  }
+}
+
+unsigned long PixelFormat::PixelOf(Rgb color) const {
+  return red_.Scale(color.red) | green_.Scale(color.green) | blue_.Scale(color.blue);
+}
+
+PixelFormat::Channel PixelFormat::ChannelOf(unsigned long mask) {
+  return {.mask = mask, .shift = std::countr_zero(mask), .bits = std::popcount(mask)};
+}
+
+// An 8-bit value scaled to the channel's width, rounded to the nearest.
+unsigned long PixelFormat::Channel::Scale(std::uint8_t value) const {
+  const unsigned long top = (1UL << bits) - 1;
+  return ((value * top + 127) / 255) << shift & mask;
+}
+
+}  // namespace platform::x11

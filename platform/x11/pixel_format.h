@@ -1,0 +1,32 @@
+// Pixel values of a TrueColor visual, computed from its channel masks without asking the
+// server, as every current X server's default visual is one.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "platform/geometry.h"
+
+namespace platform::x11 {
+
+class PixelFormat {
+ public:
+  // Throws EBackendError unless `visual` is TrueColor.
+  explicit PixelFormat(const Visual& visual);
+
+  unsigned long PixelOf(Rgb color) const;
+
+ private:
+  struct Channel {
+    unsigned long mask;
+    int shift;
+    int bits;
+    unsigned long Scale(std::uint8_t value) const;
+  };
+  static Channel ChannelOf(unsigned long mask);
+
+  Channel red_;
+  Channel green_;
+  Channel blue_;
+};
+
+}  // namespace platform::x11

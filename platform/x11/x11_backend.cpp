@@ -1,0 +1,284 @@
+#include "platform/x11/x11_backend.h"
+
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "platform/resources/resource_table.h"
+#include "platform/x11/ico_images.h"
+#include "platform/x11/window_properties.h"
+
+namespace platform {
+namespace {
+
+// Top-level input: keys and the mouse, from the window itself and from the button inside it.
+constexpr long kFormEvents =
+    KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+
+std::optional<Key> KeyOf(const XKeyEvent& event) {
+  switch (XLookupKeysym(const_cast<XKeyEvent*>(&event), 0)) {
+    case XK_space:
+      return Key::kSpace;
+    case XK_Return:
+    case XK_KP_Enter:
+      return Key::kReturn;
+    default:
+      return std::nullopt;
+  }
+}
+
+// X refuses windows of no size.
+unsigned Extent(std::int32_t length) {
+  return static_cast<unsigned>(std::max(length, 1));
+}
+
+}  // namespace
+
+X11Backend::X11Backend(std::span<const EmbeddedResource> resources)
+    : resources_(resources),
+      format_(*DefaultVisual(display_.get(), DefaultScreen(display_.get()))),
+      painter_(display_.get(), format_, kButtonFace),
+      lines_(display_.get(), format_) {}
+
+// Windows still standing go with the connection.
+X11Backend::~X11Backend() = default;
+
+std::optional<std::span<const std::byte>> X11Backend::FindResource(std::string_view name) const {
+  return FindEmbeddedResource(resources_, name);
+}
+
+bool X11Backend::LoadApplicationIcon(std::string_view name) {
+  const auto file = FindResource(name);
+  if (!file || x11::ReadIcoImages(*file).empty()) return false;
+  icon_file_ = file;
+  for (const FormWindow& form : forms_) SetIcon(form.window);
+  return true;
+}
+
+Handle X11Backend::CreateForm(const FormParams& params) {
+  Display* display = display_.get();
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = format_.PixelOf(params.background);
+  attributes.backing_store = NotUseful;
+  // Enlarging keeps what is shown and exposes only the new part.
+  attributes.bit_gravity = NorthWestGravity;
+  attributes.event_mask = kFormEvents;
+  const Rect& bounds = params.client_bounds;
+  const Window window = XCreateWindow(
+      display, DefaultRootWindow(display), bounds.left, bounds.top, Extent(bounds.Width()),
+      Extent(bounds.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+      CWBackPixel | CWBackingStore | CWBitGravity | CWEventMask, &attributes);
+  x11::SetFormProperties(display_, window, params.caption, bounds);
+  if (icon_file_) SetIcon(window);
+  forms_.push_back({.window = window, .client = {bounds.Width(), bounds.Height()}});
+  return window;
+}
+
+Handle X11Backend::CreateButton(const ButtonParams& params) {
+  Display* display = display_.get();
+  XSetWindowAttributes attributes{};
+  attributes.background_pixel = format_.PixelOf(kButtonFace);
+  attributes.event_mask = ExposureMask;  // its input goes to the form (see the header)
+  const Rect& bounds = params.bounds;
+  const Window window =
+      XCreateWindow(display, params.form, bounds.left, bounds.top, Extent(bounds.Width()),
+                    Extent(bounds.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWBackPixel | CWEventMask, &attributes);
+  buttons_.push_back({.window = window,
+                      .form = params.form,
+                      .caption = params.caption,
+                      .size = {bounds.Width(), bounds.Height()},
+                      .look = {}});
+  return window;
+}
+
+void X11Backend::DestroyWindow(Handle handle) {
+  const auto window = static_cast<Window>(handle);
+  lines_.Discard(window);
+  // The server destroys the children with their form.
+  std::erase_if(buttons_, [window](const ButtonWindow& button) {
+    return button.window == window || button.form == window;
+  });
+  std::erase_if(forms_, [window](const FormWindow& form) { return form.window == window; });
+  XDestroyWindow(display_.get(), window);
+}
+
+// The focused control is the core's business: X's keyboard focus goes to the top-level
+// window, and keys anywhere in it reach the core, which hands them to that control.
+void X11Backend::ShowForm(Handle handle, Handle /*focus*/) {
+  FormWindow* form = FindForm(static_cast<Window>(handle));
+  if (form == nullptr) return;
+  Display* display = display_.get();
+  XMapSubwindows(display, form->window);
+  XMapRaised(display, form->window);
+  if (form->mapped) {
+    TakeFocus(*form);
+  } else {
+    form->focus_when_mapped = true;
+  }
+  XFlush(display);
+  // Held keys repeat as presses alone, without a release between them, so that holding
+  // Space keeps the button down instead of clicking it again and again. (After the flush:
+  // the round trips need not hold up the window.)
+  XkbSetDetectableAutoRepeat(display, True, nullptr);
+}
+
+void X11Backend::SetButtonLook(Handle handle, ButtonLook look) {
+  ButtonWindow* button = FindButton(static_cast<Window>(handle));
+  if (button == nullptr || button->look == look) return;
+  button->look = look;
+  // Repainted on the exposure this asks for, which only comes if some of the button is in
+  // view: a button out of view costs nothing, not even opening its font.
+  XClearArea(display_.get(), button->window, 0, 0, 0, 0, True);
+}
+
+void X11Backend::DrawLine(Handle handle, Point origin, const Rect& clip, Point from, Point to,
+                          Rgb color) {
+  const FormWindow* form = FindForm(static_cast<Window>(handle));
+  if (form == nullptr) return;
+  lines_.AddLine(form->window, form->client, origin, clip, color, from, to);
+}
+
+// What was drawn before, and each event's drawing, is sent before the next event is read;
+// XPending flushes the requests and reads what the server has sent without blocking.
+void X11Backend::ProcessMessages(BackendEvents& events) {
+  Display* display = display_.get();
+  lines_.Flush();
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    Dispatch(event, events);
+    lines_.Flush();
+  }
+  XFlush(display);
+  display_.CheckConnection();
+}
+
+void X11Backend::WaitMessage() {
+  lines_.Flush();
+  Display* display = display_.get();
+  if (XPending(display) > 0) return;
+  display_.CheckConnection();
+  // A closed connection reads as readable (or hung up); the next ProcessMessages notices it.
+  pollfd connection{.fd = ConnectionNumber(display), .events = POLLIN, .revents = 0};
+  while (poll(&connection, 1, -1) < 0) {
+    if (errno != EINTR) {
+      throw EBackendError(std::string("cannot wait for the X server: ") + std::strerror(errno));
+    }
+  }
+}
+
+const std::array<X11Backend::EventHandler, LASTEvent>& X11Backend::EventHandlers() {
+  static constexpr std::array<EventHandler, LASTEvent> kHandlers = [] {
+    std::array<EventHandler, LASTEvent> handlers{};
+    handlers[KeyPress] = &X11Backend::OnKeyPress;
+    handlers[KeyRelease] = &X11Backend::OnKeyRelease;
+    handlers[ButtonPress] = &X11Backend::OnButtonPress;
+    handlers[ButtonRelease] = &X11Backend::OnButtonRelease;
+    handlers[Expose] = &X11Backend::OnExpose;
+    handlers[ConfigureNotify] = &X11Backend::OnConfigureNotify;
+    handlers[MapNotify] = &X11Backend::OnMapNotify;
+    handlers[UnmapNotify] = &X11Backend::OnUnmapNotify;
+    handlers[ClientMessage] = &X11Backend::OnClientMessage;
+    handlers[MappingNotify] = &X11Backend::OnMappingNotify;
+    return handlers;
+  }();
+  return kHandlers;
+}
+
+void X11Backend::Dispatch(const XEvent& event, BackendEvents& events) {
+  if (event.type < 0 || event.type >= LASTEvent) return;  // an extension's event
+  if (const EventHandler handler = EventHandlers()[event.type]) (this->*handler)(event, events);
+}
+
+void X11Backend::OnKeyPress(const XEvent& event, BackendEvents& events) {
+  const std::optional<Key> key = KeyOf(event.xkey);
+  if (key && FindForm(event.xkey.window) != nullptr) events.KeyDown(event.xkey.window, *key);
+}
+
+void X11Backend::OnKeyRelease(const XEvent& event, BackendEvents& events) {
+  const std::optional<Key> key = KeyOf(event.xkey);
+  if (key && FindForm(event.xkey.window) != nullptr) events.KeyUp(event.xkey.window, *key);
+}
+
+void X11Backend::OnButtonPress(const XEvent& event, BackendEvents& events) {
+  const XButtonEvent& press = event.xbutton;
+  if (press.button != Button1 || FindForm(press.window) == nullptr) return;
+  events.MouseDown(press.window, {press.x, press.y});
+}
+
+void X11Backend::OnButtonRelease(const XEvent& event, BackendEvents& events) {
+  const XButtonEvent& release = event.xbutton;
+  if (release.button != Button1 || FindForm(release.window) == nullptr) return;
+  events.MouseUp(release.window, {release.x, release.y});
+}
+
+// The form's own exposures need nothing: the server fills them with its background.
+void X11Backend::OnExpose(const XEvent& event, BackendEvents&) {
+  if (event.xexpose.count != 0) return;  // the last of a series; the button is painted whole
+  if (const ButtonWindow* button = FindButton(event.xexpose.window)) Paint(*button);
+}
+
+void X11Backend::OnConfigureNotify(const XEvent& event, BackendEvents& events) {
+  FormWindow* form = FindForm(event.xconfigure.window);
+  if (form == nullptr) return;
+  const Size client{event.xconfigure.width, event.xconfigure.height};
+  if (client == form->client) return;
+  form->client = client;
+  events.Resized(form->window, client);
+}
+
+void X11Backend::OnMapNotify(const XEvent& event, BackendEvents&) {
+  FormWindow* form = FindForm(event.xmap.window);
+  if (form == nullptr) return;
+  form->mapped = true;
+  // Only when shown: later the window manager decides, e.g. on restoring the window.
+  if (std::exchange(form->focus_when_mapped, false)) TakeFocus(*form);
+}
+
+void X11Backend::OnUnmapNotify(const XEvent& event, BackendEvents&) {
+  if (FormWindow* form = FindForm(event.xunmap.window)) form->mapped = false;
+}
+
+void X11Backend::OnClientMessage(const XEvent& event, BackendEvents& events) {
+  const XClientMessageEvent& message = event.xclient;
+  if (message.message_type != display_.atoms().wm_protocols || message.format != 32) return;
+  if (static_cast<Atom>(message.data.l[0]) != display_.atoms().wm_delete_window) return;
+  if (FindForm(message.window) != nullptr) events.CloseRequested(message.window);
+}
+
+void X11Backend::OnMappingNotify(const XEvent& event, BackendEvents&) {
+  XMappingEvent mapping = event.xmapping;
+  XRefreshKeyboardMapping(&mapping);
+}
+
+X11Backend::FormWindow* X11Backend::FindForm(Window window) {
+  const auto found = std::ranges::find(forms_, window, &FormWindow::window);
+  return found == forms_.end() ? nullptr : &*found;
+}
+
+X11Backend::ButtonWindow* X11Backend::FindButton(Window window) {
+  const auto found = std::ranges::find(buttons_, window, &ButtonWindow::window);
+  return found == buttons_.end() ? nullptr : &*found;
+}
+
+void X11Backend::Paint(const ButtonWindow& button) {
+  painter_.Paint(button.window, button.size, button.caption, button.look);
+}
+
+void X11Backend::SetIcon(Window window) {
+  x11::SetIconProperty(display_, window, x11::NetWmIconData(x11::ReadIcoImages(*icon_file_)));
+}
+
+// Without a window manager nobody else gives the window the focus. There is no event time
+// to go by when the window first maps, hence CurrentTime.
+void X11Backend::TakeFocus(const FormWindow& form) {
+  XSetInputFocus(display_.get(), form.window, RevertToParent, CurrentTime);
+}
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+// The X11 backend: the class library on an X server, through Xlib.
+//
+// A form is a top-level window whose background is the button face, with backing store off,
+// so that the server itself fills whatever it repaints and the figure is gone there. A button
+// is a child window that this backend paints (button_painter.h) as the core's ButtonLook
+// says; the press logic is the core's. Input is selected on the top-level window only: key
+// and mouse events in the button propagate to it, so every position arrives in the form's
+// client coordinates, and the implicit grab of a press keeps the release coming to it
+// wherever the pointer goes. Lines are plotted by the class library's rasterizer and sent in
+// batches (line_batch.h), at the end of each event handled.
+//
+// Start reading at ProcessMessages in x11_backend.cpp; the event handlers are the table
+// EventHandlers there. A lost connection is noticed by X11Display and ends the program with
+// EBackendError; harmless X errors are listed in x11_display.cpp.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/resources/embedded_resources.h"
+#include "platform/x11/button_painter.h"
+#include "platform/x11/line_batch.h"
+#include "platform/x11/pixel_format.h"
+#include "platform/x11/x11_display.h"
+
+namespace platform {
+
+class X11Backend final : public Backend {
+ public:
+  // Connects to $DISPLAY. Throws EBackendError when that is not possible.
+  explicit X11Backend(std::span<const EmbeddedResource> resources);
+  ~X11Backend() override;
+  X11Backend(const X11Backend&) = delete;
+  X11Backend& operator=(const X11Backend&) = delete;
+
+  std::optional<std::span<const std::byte>> FindResource(std::string_view name) const override;
+  bool LoadApplicationIcon(std::string_view name) override;
+  Rgb ButtonFaceColor() const override { return kButtonFace; }
+
+  Handle CreateForm(const FormParams& params) override;
+  Handle CreateButton(const ButtonParams& params) override;
+  void DestroyWindow(Handle window) override;
+  void ShowForm(Handle form, Handle focus) override;
+  void SetButtonLook(Handle button, ButtonLook look) override;
+
+  void DrawLine(Handle form, Point origin, const Rect& clip, Point from, Point to,
+                Rgb color) override;
+
+  void ProcessMessages(BackendEvents& events) override;
+  void WaitMessage() override;
+
+ private:
+  static constexpr Rgb kButtonFace{240, 240, 240};
+
+  struct FormWindow {
+    Window window;
+    Size client;
+    bool mapped = false;
+    bool focus_when_mapped = false;
+  };
+  struct ButtonWindow {
+    Window window;
+    Window form;
+    std::string caption;
+    Size size;
+    ButtonLook look;
+  };
+
+  using EventHandler = void (X11Backend::*)(const XEvent&, BackendEvents&);
+  static const std::array<EventHandler, LASTEvent>& EventHandlers();
+  void Dispatch(const XEvent& event, BackendEvents& events);
+  void OnKeyPress(const XEvent& event, BackendEvents& events);
+  void OnKeyRelease(const XEvent& event, BackendEvents& events);
+  void OnButtonPress(const XEvent& event, BackendEvents& events);
+  void OnButtonRelease(const XEvent& event, BackendEvents& events);
+  void OnExpose(const XEvent& event, BackendEvents& events);
+  void OnConfigureNotify(const XEvent& event, BackendEvents& events);
+  void OnMapNotify(const XEvent& event, BackendEvents& events);
+  void OnUnmapNotify(const XEvent& event, BackendEvents& events);
+  void OnClientMessage(const XEvent& event, BackendEvents& events);
+  void OnMappingNotify(const XEvent& event, BackendEvents& events);
+
+  FormWindow* FindForm(Window window);
+  ButtonWindow* FindButton(Window window);
+  void Paint(const ButtonWindow& button);
+  void TakeFocus(const FormWindow& form);
+  void SetIcon(Window window);
+
+  std::span<const EmbeddedResource> resources_;
+  x11::X11Display display_;
+  x11::PixelFormat format_;
+  x11::ButtonPainter painter_;
+  x11::LineBatch lines_;
+  // The application's icon file, decoded for each form as it is created: kept decoded, its
+  // pixels would stay in memory for the whole run.
+  std::optional<std::span<const std::byte>> icon_file_;
+  std::vector<FormWindow> forms_;
+  std::vector<ButtonWindow> buttons_;
+};
+
+}  // namespace platform

@@ -1,0 +1,93 @@
+#include "platform/x11/x11_display.h"
+
+#include <X11/Xproto.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/backend.h"
+
+namespace platform::x11 {
+namespace {
+
+// Errors that a correct client still receives and that change nothing for it are ignored:
+// - SetInputFocus with BadMatch: the window stopped being viewable (a window manager
+//   unmapped it, or has not mapped it yet) between our request and the server handling it;
+//   the focus just stays where it was.
+// Any other error is a request of ours the server refused, that is, a fault of this program:
+// it is reported and ends the program, as Xlib's own handler would. Xlib calls this handler
+// from inside its event reading, where no exception may pass, hence the exit.
+int HandleXError(Display* display, XErrorEvent* error) {
+  if (error->request_code == X_SetInputFocus && error->error_code == BadMatch) return 0;
+  std::array<char, 256> text{};
+  XGetErrorText(display, error->error_code, text.data(), static_cast<int>(text.size()));
+  std::fprintf(stderr, "pentagon-fractal: X error: %s (request %d, resource 0x%lx)\n", text.data(),
+               error->request_code, error->resourceid);
+  std::exit(EXIT_FAILURE);
+}
+
+// The loss is reported by RecordLostConnection and CheckConnection; Xlib's default handler
+// would print its own message here.
+int IgnoreIoError(Display*) {
+  return 0;
+}
+
+constexpr std::array<const char*, 6> kAtomNames{
+    "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME",
+    "_NET_WM_PID",  "_NET_WM_ICON",     "UTF8_STRING",
+};
+
+std::string DisplayName() {
+  const char* name = XDisplayName(nullptr);
+  if (name == nullptr || *name == '\0') throw EBackendError("no X display: DISPLAY is not set");
+  return name;
+}
+
+}  // namespace
+
+// A server that dies while we write to it would otherwise kill the program with SIGPIPE before
+// Xlib could report the loss; ignored, the write fails and the loss takes its ordinary way.
+X11Display::ErrorHandlers::ErrorHandlers()
+    : previous_error_handler_(XSetErrorHandler(HandleXError)),
+      previous_io_error_handler_(XSetIOErrorHandler(IgnoreIoError)) {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &previous_sigpipe_action_);
+}
+
+X11Display::ErrorHandlers::~ErrorHandlers() {
+  sigaction(SIGPIPE, &previous_sigpipe_action_, nullptr);
+  XSetIOErrorHandler(previous_io_error_handler_);
+  XSetErrorHandler(previous_error_handler_);
+}
+
+X11Display::X11Display() : name_(DisplayName()), display_(XOpenDisplay(name_.c_str())) {
+  if (display_ == nullptr) throw EBackendError("cannot open display \"" + name_ + "\"");
+  XSetIOErrorExitHandler(display_.get(), RecordLostConnection, this);
+
+  // One round trip for all of them.
+  std::array<Atom, kAtomNames.size()> atoms{};
+  XInternAtoms(display_.get(), const_cast<char**>(kAtomNames.data()), kAtomNames.size(), False,
+               atoms.data());
+  CheckConnection();
+  atoms_ = {.wm_protocols = atoms[0],
+            .wm_delete_window = atoms[1],
+            .net_wm_name = atoms[2],
+            .net_wm_pid = atoms[3],
+            .net_wm_icon = atoms[4],
+            .utf8_string = atoms[5]};
+}
+
+// After a lost connection XCloseDisplay only frees the client side.
+X11Display::~X11Display() = default;
+
+void X11Display::CheckConnection() const {
+  if (lost_) throw EBackendError("lost the connection to the X server on \"" + name_ + "\"");
+}
+
+void X11Display::RecordLostConnection(Display*, void* self) {
+  static_cast<X11Display*>(self)->lost_ = true;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,71 @@
+// The connection to the X server: opening it, the atoms the backend uses, X errors, and
+// noticing when the server goes away.
+//
+// Xlib reports a lost connection through its I/O error handler and then, by default, exits
+// the process on the spot. Instead, the exit handler here only records the loss and returns;
+// Xlib then turns every further request on the display into a no-op, and the next
+// CheckConnection() throws EBackendError, so the program ends through its ordinary error path
+// with a message of ours and releases everything on the way.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <signal.h>
+
+#include <memory>
+#include <string>
+
+namespace platform::x11 {
+
+struct Atoms {
+  Atom wm_protocols;
+  Atom wm_delete_window;
+  Atom net_wm_name;
+  Atom net_wm_pid;
+  Atom net_wm_icon;
+  Atom utf8_string;
+};
+
+class X11Display {
+ public:
+  // Connects to the display named by $DISPLAY. Throws EBackendError when there is none or it
+  // cannot be opened.
+  X11Display();
+  ~X11Display();
+  X11Display(const X11Display&) = delete;
+  X11Display& operator=(const X11Display&) = delete;
+
+  Display* get() const { return display_.get(); }
+  const Atoms& atoms() const { return atoms_; }
+
+  // Throws EBackendError once the connection to the server has been lost.
+  void CheckConnection() const;
+
+ private:
+  // Xlib's error handlers and the disposition of SIGPIPE are the process's; ours stand while
+  // the connection is open.
+  class ErrorHandlers {
+   public:
+    ErrorHandlers();
+    ~ErrorHandlers();
+    ErrorHandlers(const ErrorHandlers&) = delete;
+    ErrorHandlers& operator=(const ErrorHandlers&) = delete;
+
+   private:
+    XErrorHandler previous_error_handler_;
+    XIOErrorHandler previous_io_error_handler_;
+    struct sigaction previous_sigpipe_action_ {};
+  };
+  struct DisplayCloser {
+    void operator()(Display* display) const { XCloseDisplay(display); }
+  };
+
+  static void RecordLostConnection(Display* display, void* self);
+
+  std::string name_;
+  ErrorHandlers error_handlers_;
+  std::unique_ptr<Display, DisplayCloser> display_;
+  Atoms atoms_{};
+  bool lost_ = false;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,40 @@
+// The program under test, run as a child process with a display of the test's choosing; what
+// it writes to standard error is kept.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+namespace x11_tests {
+
+struct ProgramEnd {
+  bool exited = false;  // false: ended by a signal
+  int status = -1;      // the exit status, or the signal
+};
+
+class ProgramProcess {
+ public:
+  // Starts `path` with DISPLAY set to `display`, or with no DISPLAY at all.
+  ProgramProcess(const std::string& path, const std::optional<std::string>& display);
+  // Kills the program if it still runs.
+  ~ProgramProcess();
+  ProgramProcess(const ProgramProcess&) = delete;
+  ProgramProcess& operator=(const ProgramProcess&) = delete;
+
+  pid_t pid() const { return pid_; }
+
+  // How the program ended, if it does within `timeout`.
+  std::optional<ProgramEnd> WaitForEnd(std::chrono::milliseconds timeout);
+  // What the program has written to standard error so far.
+  const std::string& Errors();
+
+ private:
+  pid_t pid_ = -1;
+  int errors_fd_ = -1;
+  std::string errors_;
+};
+
+}  // namespace x11_tests

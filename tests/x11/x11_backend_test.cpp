@@ -1,0 +1,113 @@
+// The X11 backend driven directly on Xvfb: lines reach the window as the class library's
+// rasterizer plots them, clipped to the clip rectangle and to the window, in the colour asked
+// for. The window is read back through a connection of the test's own.
+// GoogleTest first: Xlib's headers, which the backend's bring in, define None as a macro.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "platform/x11/x11_backend.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ranges>
+#include <vector>
+
+#include "platform/raster/line_raster.h"
+#include "tests/x11/x_session.h"
+#include "tests/x11/xvfb_server.h"
+
+namespace x11_tests {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::Point;
+using platform::Rect;
+using platform::Rgb;
+
+class IgnoredEvents final : public platform::BackendEvents {
+ public:
+  void MouseDown(platform::Handle, Point) override {}
+  void MouseUp(platform::Handle, Point) override {}
+  void KeyDown(platform::Handle, platform::Key) override {}
+  void KeyUp(platform::Handle, platform::Key) override {}
+  void ButtonClicked(platform::Handle) override {}
+  void Resized(platform::Handle, platform::Size) override {}
+  void CloseRequested(platform::Handle) override {}
+};
+
+struct Line {
+  Point from;
+  Point to;
+};
+
+// What the window should show: the lines' pixels inside the clip and the window.
+Image Expected(const std::vector<Line>& lines, platform::Size window_size, Point origin,
+               const Rect& clip, Rgb background, Rgb color) {
+  Image image{.size = window_size,
+              .pixels = std::vector<Rgb>(window_size.width * window_size.height, background)};
+  const Rect window{0, 0, window_size.width, window_size.height};
+  for (const Line& line : lines) {
+    std::vector<Point> pixels;
+    platform::RasterizeLine(line.from, line.to, pixels);
+    for (const Point p : pixels) {
+      const Point client{origin.x + p.x, origin.y + p.y};
+      if (clip.Contains(p) && window.Contains(client)) {
+        image.pixels[client.y * window_size.width + client.x] = color;
+      }
+    }
+  }
+  return image;
+}
+
+TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
+  constexpr Rgb kBackground{240, 240, 240};
+  constexpr Rgb kColor{200, 30, 100};
+  constexpr platform::Size kWindow{120, 90};
+  constexpr Point kOrigin{8, 8};
+  const std::vector<Line> lines = {
+      {{-20, 10}, {200, 10}},   // across the whole width
+      {{30, -30}, {30, 200}},   // across the whole height
+      {{-10, -10}, {130, 95}},  // a diagonal through both corners
+      {{40, 40}, {90, 61}},     // well inside
+      {{50, 50}, {50, 50}},     // no length: nothing
+      {{-30, 20}, {-10, 60}},   // left of both clips
+  };
+  // Relative to the origin: one inside the window, one beyond its right and bottom edges.
+  const std::vector<Rect> clips = {{5, 3, 70, 52}, {-4, 2, 150, 100}};
+
+  XvfbServer server;
+  XSession session(server.display_name());
+  ASSERT_EQ(setenv("DISPLAY", server.display_name().c_str(), 1), 0);
+  platform::X11Backend backend({});
+  IgnoredEvents events;
+  for (std::size_t i = 0; i < clips.size(); ++i) {
+    SCOPED_TRACE(i);
+    const platform::Handle form = backend.CreateForm(
+        {.caption = "Lines",
+         .client_bounds = Rect::FromBounds(10, 10 + 100 * static_cast<std::int32_t>(i),
+                                           kWindow.width, kWindow.height),
+         .background = kBackground});
+    backend.ShowForm(form, platform::kNoHandle);
+    ASSERT_EQ(session.WaitForWindowOf(getpid(), 10s), form);
+    backend.ProcessMessages(events);
+    for (const Line& line : lines) {
+      backend.DrawLine(form, kOrigin, clips[i], line.from, line.to, kColor);
+    }
+    backend.ProcessMessages(events);  // sends what was drawn
+
+    const Image expected = Expected(lines, kWindow, kOrigin, clips[i], kBackground, kColor);
+    ASSERT_GT(std::ranges::count(expected.pixels, kColor), 100);
+    const Image actual = session.CaptureWhen(
+        form, [&](const Image& image) { return image.pixels == expected.pixels; }, 10s);
+    EXPECT_EQ(std::ranges::count_if(
+                  std::views::iota(std::size_t{0}, actual.pixels.size()),
+                  [&](std::size_t p) { return actual.pixels[p] != expected.pixels[p]; }),
+              0)
+        << "pixels differ";
+    backend.DestroyWindow(form);
+  }
+}
+
+}  // namespace
+}  // namespace x11_tests

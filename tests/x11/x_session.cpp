@@ -1,0 +1,274 @@
+#include "tests/x11/x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+namespace x11_tests {
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(5);
+constexpr auto kWindowManagerTimeout = std::chrono::seconds(10);
+
+struct XFreeDeleter {
+  void operator()(void* data) const { XFree(data); }
+};
+
+struct Property {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  std::unique_ptr<unsigned char, XFreeDeleter> data;
+};
+
+Property ReadProperty(Display* display, Window window, const std::string& name) {
+  Property property;
+  const Atom atom = XInternAtom(display, name.c_str(), False);
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, atom, 0, 1 << 24, False, AnyPropertyType, &property.type,
+                         &property.format, &property.count, &remaining, &data) == Success) {
+    property.data.reset(data);
+  }
+  return property;
+}
+
+template <class Condition>
+bool PollUntil(std::chrono::milliseconds timeout, Condition condition) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kPollInterval);
+  }
+  return true;
+}
+
+// The program's windows may go away while the test looks at them; the errors that brings
+// show as empty results instead of ending the test.
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+int ChannelOf(unsigned long pixel, unsigned long mask) {
+  if (mask == 0) return 0;
+  int shift = 0;
+  while (((mask >> shift) & 1) == 0) ++shift;
+  return static_cast<int>((pixel & mask) >> shift);
+}
+
+}  // namespace
+
+XSession::XSession(const std::string& display_name) : display_(XOpenDisplay(display_name.c_str())) {
+  if (display_ == nullptr) throw std::runtime_error("cannot open display " + display_name);
+  XSetErrorHandler(IgnoreXError);
+  int event_base = 0;
+  int error_base = 0;
+  int major = 0;
+  int minor = 0;
+  if (!XTestQueryExtension(display_, &event_base, &error_base, &major, &minor)) {
+    XCloseDisplay(display_);
+    throw std::runtime_error("the X server has no XTest extension");
+  }
+}
+
+XSession::~XSession() {
+  XCloseDisplay(display_);
+}
+
+WindowId XSession::WaitForWindowOf(pid_t pid, std::chrono::milliseconds timeout) {
+  WindowId found = 0;
+  PollUntil(timeout, [&] {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) {
+      return false;
+    }
+    const std::unique_ptr<Window, XFreeDeleter> owned(children);
+    for (unsigned i = 0; i < count; ++i) {
+      const std::vector<unsigned long> window_pid = ItemsProperty(children[i], "_NET_WM_PID");
+      XWindowAttributes attributes{};
+      if (window_pid.size() == 1 && window_pid[0] == static_cast<unsigned long>(pid) &&
+          XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
+          attributes.map_state == IsViewable) {
+        found = children[i];
+        return true;
+      }
+    }
+    return false;
+  });
+  return found;
+}
+
+bool XSession::WaitForFocus(WindowId window, std::chrono::milliseconds timeout) {
+  return PollUntil(timeout, [&] {
+    Window focus = 0;
+    int revert_to = 0;
+    XGetInputFocus(display_, &focus, &revert_to);
+    return focus == window;
+  });
+}
+
+platform::Rect XSession::ScreenBounds(WindowId window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window, &attributes);
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return platform::Rect::FromBounds(x, y, attributes.width, attributes.height);
+}
+
+std::string XSession::BytesProperty(WindowId window, const std::string& name) {
+  const Property property = ReadProperty(display_, window, name);
+  if (property.format != 8) return {};
+  return {reinterpret_cast<const char*>(property.data.get()), property.count};
+}
+
+std::string XSession::PropertyType(WindowId window, const std::string& name) {
+  const Property property = ReadProperty(display_, window, name);
+  return property.type == None ? std::string() : AtomName(property.type);
+}
+
+std::vector<unsigned long> XSession::ItemsProperty(WindowId window, const std::string& name) {
+  const Property property = ReadProperty(display_, window, name);
+  if (property.format != 32) return {};
+  // Xlib hands 32-bit items over as longs.
+  const auto* items = reinterpret_cast<const unsigned long*>(property.data.get());
+  return {items, items + property.count};
+}
+
+std::string XSession::AtomName(unsigned long atom) {
+  const std::unique_ptr<char, XFreeDeleter> name(XGetAtomName(display_, atom));
+  return name ? std::string(name.get()) : std::string();
+}
+
+Image XSession::Capture(WindowId window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window, &attributes);
+  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) throw std::runtime_error("XGetImage failed");
+  Image result{.size = {attributes.width, attributes.height}, .pixels = {}};
+  result.pixels.reserve(static_cast<std::size_t>(attributes.width) * attributes.height);
+  for (int y = 0; y < attributes.height; ++y) {
+    for (int x = 0; x < attributes.width; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      result.pixels.push_back({static_cast<std::uint8_t>(ChannelOf(pixel, image->red_mask)),
+                               static_cast<std::uint8_t>(ChannelOf(pixel, image->green_mask)),
+                               static_cast<std::uint8_t>(ChannelOf(pixel, image->blue_mask))});
+    }
+  }
+  XDestroyImage(image);
+  return result;
+}
+
+Image XSession::CaptureWhen(WindowId window, const std::function<bool(const Image&)>& done,
+                            std::chrono::milliseconds timeout) {
+  Image image;
+  PollUntil(timeout, [&] {
+    image = Capture(window);
+    return done(image);
+  });
+  return image;
+}
+
+void XSession::PressKey(const std::string& keysym) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(keysym.c_str())), True,
+                    CurrentTime);
+  Sync();
+}
+
+void XSession::ReleaseKey(const std::string& keysym) {
+  XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, XStringToKeysym(keysym.c_str())), False,
+                    CurrentTime);
+  Sync();
+}
+
+void XSession::MovePointer(platform::Point screen_position) {
+  XTestFakeMotionEvent(display_, DefaultScreen(display_), screen_position.x, screen_position.y,
+                       CurrentTime);
+  Sync();
+}
+
+void XSession::PressLeftButton() {
+  XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
+  Sync();
+}
+
+void XSession::ReleaseLeftButton() {
+  XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+  Sync();
+}
+
+void XSession::Resize(WindowId window, platform::Size size) {
+  XResizeWindow(display_, window, static_cast<unsigned>(size.width),
+                static_cast<unsigned>(size.height));
+  Sync();
+}
+
+void XSession::Unmap(WindowId window) {
+  XUnmapWindow(display_, window);
+  if (!WaitUntilViewable(window, false)) throw std::runtime_error("the window stays mapped");
+}
+
+void XSession::Map(WindowId window) {
+  XMapWindow(display_, window);
+  if (!WaitUntilViewable(window, true)) throw std::runtime_error("the window does not map");
+}
+
+void XSession::SetFocus(WindowId window) {
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  Sync();
+}
+
+WindowId XSession::CreateCover(const platform::Rect& screen_area) {
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = BlackPixel(display_, DefaultScreen(display_));
+  const Window window = XCreateWindow(
+      display_, DefaultRootWindow(display_), screen_area.left, screen_area.top,
+      static_cast<unsigned>(screen_area.Width()), static_cast<unsigned>(screen_area.Height()), 0,
+      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(display_, window);
+  if (!WaitUntilViewable(window, true)) throw std::runtime_error("the cover does not map");
+  return window;
+}
+
+void XSession::Destroy(WindowId window) {
+  XDestroyWindow(display_, window);
+  Sync();
+}
+
+void XSession::SendDeleteWindow(WindowId window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  Sync();
+}
+
+void XSession::Sync() {
+  XSync(display_, False);
+}
+
+bool XSession::WaitUntilViewable(WindowId window, bool viewable) {
+  Sync();
+  return PollUntil(kWindowManagerTimeout, [&] {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, window, &attributes);
+    return (attributes.map_state == IsViewable) == viewable;
+  });
+}
+
+}  // namespace x11_tests

@@ -1,0 +1,33 @@
+// An Xvfb server of the test's own, on a display number that no other server uses.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace x11_tests {
+
+class XvfbServer {
+ public:
+  // Starts Xvfb (1280x1024, 24 bits, 96 DPI) and returns once it accepts connections.
+  // Throws std::runtime_error if it does not start.
+  XvfbServer();
+  // Stops the server if it still runs.
+  ~XvfbServer();
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+
+  const std::string& display_name() const { return display_name_; }
+  pid_t pid() const { return pid_; }
+
+  // Kills the server at once, as if it had crashed, and reaps it.
+  void Kill();
+
+ private:
+  void Stop(int signal);
+
+  pid_t pid_ = -1;
+  std::string display_name_;
+};
+
+}  // namespace x11_tests
