@@ -1,0 +1,126 @@
+#include "program_process.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace win32_tests {
+namespace {
+
+constexpr DWORD kStartTimeoutMs = 30000;
+constexpr DWORD kIdleTimeoutMs = 10000;
+constexpr DWORD kPollMs = 50;
+
+struct WindowSearch {
+  DWORD process_id;
+  HWND found;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM lparam) {
+  auto* search = reinterpret_cast<WindowSearch*>(lparam);
+  DWORD process_id = 0;
+  GetWindowThreadProcessId(window, &process_id);
+  if (process_id != search->process_id || !IsWindowVisible(window)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what + " failed, error " + std::to_string(GetLastError()));
+}
+
+}  // namespace
+
+RunningProgram::RunningProgram(const std::wstring& path) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  std::wstring command_line = L"\"" + path + L"\"";
+  if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process_)) {
+    Fail("starting the program");
+  }
+  for (DWORD waited = 0; window_ == nullptr; waited += kPollMs) {
+    if (waited > kStartTimeoutMs) throw std::runtime_error("the program shows no window");
+    if (WaitForSingleObject(process_.hProcess, kPollMs) == WAIT_OBJECT_0) {
+      throw std::runtime_error("the program ended without showing a window");
+    }
+    WindowSearch search{process_.dwProcessId, nullptr};
+    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    window_ = search.found;
+  }
+  WaitUntilIdle();
+}
+
+RunningProgram::~RunningProgram() {
+  if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(process_.hProcess, 1);
+    WaitForSingleObject(process_.hProcess, kIdleTimeoutMs);
+  }
+  CloseHandle(process_.hThread);
+  CloseHandle(process_.hProcess);
+}
+
+HWND RunningProgram::FocusedControl() const {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(process_.dwThreadId, &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+void RunningProgram::WaitUntilIdle() const {
+  WaitForInputIdle(process_.hProcess, kIdleTimeoutMs);
+}
+
+void RunningProgram::Send(INPUT input) const {
+  if (SendInput(1, &input, sizeof(input)) != 1) Fail("SendInput");
+}
+
+void RunningProgram::PressKey(WORD virtual_key) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtual_key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
+  Send(input);
+  input.ki.dwFlags = KEYEVENTF_KEYUP;
+  Send(input);
+  WaitUntilIdle();
+}
+
+void RunningProgram::ClickAt(POINT client) {
+  POINT screen = client;
+  ClientToScreen(window_, &screen);
+  if (!SetCursorPos(screen.x, screen.y)) Fail("SetCursorPos");
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  Send(input);
+  input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  Send(input);
+  WaitUntilIdle();
+}
+
+void RunningProgram::ResizeClient(SIZE client) {
+  RECT outer;
+  RECT inner;
+  GetWindowRect(window_, &outer);
+  GetClientRect(window_, &inner);
+  const int width = client.cx + (outer.right - outer.left) - inner.right;
+  const int height = client.cy + (outer.bottom - outer.top) - inner.bottom;
+  if (!SetWindowPos(window_, nullptr, 0, 0, width, height,
+                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE)) {
+    Fail("SetWindowPos");
+  }
+  WaitUntilIdle();
+}
+
+void RunningProgram::Close() {
+  if (!PostMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0)) Fail("PostMessage(SC_CLOSE)");
+}
+
+std::optional<DWORD> RunningProgram::WaitForExit(DWORD timeout_ms) {
+  if (WaitForSingleObject(process_.hProcess, timeout_ms) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(process_.hProcess, &code);
+  return code;
+}
+
+}  // namespace win32_tests

@@ -1,0 +1,48 @@
+// Runs pentagon-fractal.exe as a separate process and acts on its window from outside, the
+// way a user's input and a window manager do: keys and clicks through SendInput, resizing with
+// SetWindowPos, closing with the system menu's Close command. Nothing here reaches into the
+// program; it only sees its window.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace win32_tests {
+
+class RunningProgram {
+ public:
+  // Starts the program and waits until its main window is on the screen. Throws
+  // std::runtime_error if it does not start or shows no window.
+  explicit RunningProgram(const std::wstring& path);
+  // Ends the program if it still runs.
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  HWND Window() const { return window_; }
+  // The control that has the keyboard focus in the program.
+  HWND FocusedControl() const;
+
+  // Presses and releases a key.
+  void PressKey(WORD virtual_key);
+  // Presses and releases the left mouse button at a point of the window's client area.
+  void ClickAt(POINT client);
+  // Resizes the window, keeping its position, so that its client area is `client`.
+  void ResizeClient(SIZE client);
+  // Sends the close command, as the close box does.
+  void Close();
+
+  // The exit code, or nullopt if the program still runs after `timeout_ms`.
+  std::optional<DWORD> WaitForExit(DWORD timeout_ms);
+
+ private:
+  void WaitUntilIdle() const;
+  void Send(INPUT input) const;
+
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+};
+
+}  // namespace win32_tests
