@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/component_stream/stream_cursor.h"
+#include "platform/component_stream/utf8.h"
 
 namespace platform {
 namespace {
@@ -30,25 +31,6 @@ bool IsIntegerTag(std::uint8_t tag) {
       return true;
     default:
       return false;
-  }
-}
-
-void AppendUtf8(std::string& text, char32_t code_point) {
-  const auto put = [&text](std::uint32_t bits) { text.push_back(static_cast<char>(bits)); };
-  if (code_point < 0x80) {
-    put(code_point);
-  } else if (code_point < 0x800) {
-    put(0xC0 | (code_point >> 6));
-    put(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    put(0xE0 | (code_point >> 12));
-    put(0x80 | ((code_point >> 6) & 0x3F));
-    put(0x80 | (code_point & 0x3F));
-  } else {
-    put(0xF0 | (code_point >> 18));
-    put(0x80 | ((code_point >> 12) & 0x3F));
-    put(0x80 | ((code_point >> 6) & 0x3F));
-    put(0x80 | (code_point & 0x3F));
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/component_stream/utf8.h"
+
 namespace layout_converter {
 namespace {
 
@@ -13,25 +15,6 @@ bool IsIdentifierStart(char c) {
 }
 bool IsIdentifierPart(char c) {
   return IsIdentifierStart(c) || IsDigit(c);
-}
-
-void AppendUtf8(std::string& text, std::uint32_t code_point) {
-  const auto put = [&text](std::uint32_t bits) { text.push_back(static_cast<char>(bits)); };
-  if (code_point < 0x80) {
-    put(code_point);
-  } else if (code_point < 0x800) {
-    put(0xC0 | (code_point >> 6));
-    put(0x80 | (code_point & 0x3F));
-  } else if (code_point < 0x10000) {
-    put(0xE0 | (code_point >> 12));
-    put(0x80 | ((code_point >> 6) & 0x3F));
-    put(0x80 | (code_point & 0x3F));
-  } else {
-    put(0xF0 | (code_point >> 18));
-    put(0x80 | ((code_point >> 12) & 0x3F));
-    put(0x80 | ((code_point >> 6) & 0x3F));
-    put(0x80 | (code_point & 0x3F));
-  }
 }
 
 std::string Describe(char c) {
@@ -135,7 +118,7 @@ void LayoutLexer::ReadCharacterCode(std::string& text) {
   if (!valid) {
     throw LayoutTextError(line_, "#" + std::string(digits) + " is not a character code");
   }
-  AppendUtf8(text, code);
+  platform::AppendUtf8(text, code);
 }
 
 }  // namespace layout_converter
