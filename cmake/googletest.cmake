@@ -28,3 +28,8 @@ else()
 endif()
 
 include(GoogleTest)
+if(CMAKE_CROSSCOMPILING)
+  # List the tests when ctest runs rather than after each link, so that building the test
+  # programs needs no wine.
+  set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
+endif()
