@@ -1,15 +1,26 @@
 #include "platform/core/button.h"
 
+#include <array>
+
 #include "platform/core/widget_set.h"
 
 TButton::TButton(TComponent* owner) : TWinControl(owner) {
   SetTabStop(true);
 }
 
+namespace {
+
+constexpr std::array kButtonProperties{
+    PublishedProperty{"Caption", AssignString<TControl, &TControl::SetCaption>},
+};
+
+}  // namespace
+
 const TClassInfo& TButton::ClassInfo() {
   static constexpr TClassInfo info(
       "TButton", &TWinControl::ClassInfo,
-      [](TComponent* owner) -> TComponent* { return new TButton(owner); }, {});
+      [](TComponent* owner) -> TComponent* { return new TButton(owner); },
+      {.properties = kButtonProperties});
   return info;
 }
 

@@ -45,12 +45,12 @@ void TWinControl::DestroyHandle() {
 
 namespace {
 
+// Caption is published by the classes that show one (TButton, TForm), not by every control.
 constexpr std::array kControlProperties{
     PublishedProperty{"Left", AssignInteger<TControl, &TControl::SetLeft>},
     PublishedProperty{"Top", AssignInteger<TControl, &TControl::SetTop>},
     PublishedProperty{"Width", AssignInteger<TControl, &TControl::SetWidth>},
     PublishedProperty{"Height", AssignInteger<TControl, &TControl::SetHeight>},
-    PublishedProperty{"Caption", AssignString<TControl, &TControl::SetCaption>},
     PublishedProperty{"OnClick", AssignNotifyEvent<TControl, &TControl::SetOnClick>},
 };
 

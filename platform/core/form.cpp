@@ -15,6 +15,7 @@ TForm::~TForm() {
 namespace {
 
 constexpr std::array kFormProperties{
+    PublishedProperty{"Caption", AssignString<TControl, &TControl::SetCaption>},
     PublishedProperty{"ClientWidth", AssignInteger<TForm, &TForm::SetClientWidth>},
     PublishedProperty{"ClientHeight", AssignInteger<TForm, &TForm::SetClientHeight>},
     PublishedProperty{"LCLVersion", AssignString<TForm, &TForm::SetLCLVersion>},
