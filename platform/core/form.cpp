@@ -66,12 +66,11 @@ void TForm::Show() {
 
 void TForm::Close() {
   if (!CloseQuery()) return;
-  const bool is_main_form = Application != nullptr && Application->MainForm() == this;
-  const TCloseAction action = is_main_form ? TCloseAction::caFree : TCloseAction::caHide;
-  if (action == TCloseAction::caFree) {
-    Application->ReleaseComponent(*this);
-    Application->Terminate();
-  }
+  // The main form's close action frees it and ends the application once the current message
+  // is handled. The program has no other forms, and no other close action is offered.
+  if (Application == nullptr || Application->MainForm() != this) return;
+  Application->ReleaseComponent(*this);
+  Application->Terminate();
 }
 
 void TForm::HandleMouseDown(platform::Point position) {

@@ -14,8 +14,6 @@
 #include "platform/core/control.h"
 #include "platform/core/graphics.h"
 
-enum class TCloseAction : std::uint8_t { caNone, caHide, caFree, caMinimize };
-
 class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* owner);
@@ -41,8 +39,7 @@ class TForm : public TWinControl {
   // Shows the window and brings it to the front; the first control in tab order takes the
   // focus if none has it yet.
   void Show();
-  // Asks CloseQuery; the main form is then freed and the application terminates, any other
-  // form is hidden.
+  // Asks CloseQuery; the main form is then freed and the application terminates.
   void Close();
   virtual bool CloseQuery() { return true; }
 
