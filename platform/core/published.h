@@ -99,10 +99,6 @@ void AssignString(TComponent& target, const platform::StreamValue& value, TCompo
   (static_cast<C&>(target).*Setter)(StringValue(value));
 }
 
-// An event property: the value is an identifier naming a published method of `root`.
-template <class C, void (C::*Setter)(TNotifyEvent)>
-void AssignNotifyEvent(TComponent& target, const platform::StreamValue& value, TComponent& root);
-
 template <class Owner, class FieldType, FieldType* Owner::*Field>
 void AssignField(TComponent& instance, TComponent* value) {
   static_cast<Owner&>(instance).*Field = static_cast<FieldType*>(value);
@@ -110,6 +106,7 @@ void AssignField(TComponent& instance, TComponent* value) {
 
 TNotifyEvent ResolveNotifyEvent(const platform::StreamValue& value, TComponent& root);
 
+// An event property: the value is an identifier naming a published method of `root`.
 template <class C, void (C::*Setter)(TNotifyEvent)>
 void AssignNotifyEvent(TComponent& target, const platform::StreamValue& value, TComponent& root) {
   (static_cast<C&>(target).*Setter)(ResolveNotifyEvent(value, root));

@@ -132,24 +132,25 @@ void HeadlessBackend::SetButtonLook(Handle button, ButtonLook look) {
   windows_.at(button).look = look;
 }
 
-bool HeadlessBackend::Visible(Point p) const {
-  if (minimized_ || !windows_.at(main_form_).shown) return false;
-  const Rect& client = windows_.at(main_form_).bounds;
-  const Rect screen{0, 0, kScreenSize.width, kScreenSize.height};
-  if (!screen.Contains({client.left + p.x, client.top + p.y})) return false;
-  return std::ranges::none_of(covers_, [p](const Rect& cover) { return cover.Contains(p); });
-}
-
 void HeadlessBackend::DrawLine(Handle form, Point origin, const Rect& clip, Point from, Point to,
                                Rgb color) {
   if (form != main_form_) return;
-  const Rect window{0, 0, pixels_size_.width, pixels_size_.height};
+  const Window& window = windows_.at(main_form_);
+  if (minimized_ || !window.shown) return;
+  // The part of the client area that lies on the screen; covers are left out pixel by pixel.
+  const Rect on_screen = Rect{0, 0, pixels_size_.width, pixels_size_.height}.Intersect(
+      {-window.bounds.left, -window.bounds.top, kScreenSize.width - window.bounds.left,
+       kScreenSize.height - window.bounds.top});
   line_pixels_.clear();
   RasterizeLine(from, to, line_pixels_);
   for (const Point pixel : line_pixels_) {
     if (!clip.Contains(pixel)) continue;
     const Point client{origin.x + pixel.x, origin.y + pixel.y};
-    if (!window.Contains(client) || !Visible(client)) continue;
+    if (!on_screen.Contains(client)) continue;
+    if (std::ranges::any_of(covers_,
+                            [client](const Rect& cover) { return cover.Contains(client); })) {
+      continue;
+    }
     pixels_[static_cast<std::size_t>(client.y) * pixels_size_.width + client.x] = color;
   }
 }

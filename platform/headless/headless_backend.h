@@ -84,7 +84,6 @@ class HeadlessBackend final : public Backend {
 
   void Post(Message message);
   void Repaint(const Rect& client_area);
-  bool Visible(Point client_position) const;
 
   std::span<const EmbeddedResource> resources_;
   std::map<Handle, Window> windows_;
