@@ -31,7 +31,12 @@ platform::Handle TButton::CreateWindowHandle() {
 
 void TButton::FocusChanged(bool focused) {
   focused_ = focused;
-  if (!focused) pressed_by_key_ = false;
+  // As on Windows, losing the focus ends a press without a click, whether the press came from
+  // Space or from the mouse: the release that follows finds nothing pressed.
+  if (!focused) {
+    pressed_by_key_ = false;
+    pressed_by_mouse_ = false;
+  }
   UpdateLook();
 }
 

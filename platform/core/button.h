@@ -1,8 +1,9 @@
 // TButton: a push button and its press logic.
 //
 // Pressing by mouse or by Space only clicks on the matching release, and a mouse release only
-// clicks inside the button; Enter clicks at once, as the focused button is the form's default
-// button. Backends with native buttons report finished clicks instead, which end in Click().
+// clicks inside the button; losing the focus ends either press without a click. Enter clicks
+// at once, as the focused button is the form's default button. Backends with native buttons
+// report finished clicks instead, which end in Click().
 #pragma once
 
 #include "platform/core/control.h"
