@@ -13,7 +13,9 @@
 #
 # PENTAGON_FRACTAL_LAYOUT_STREAM is the file of the main window's layout, the resource TFORM1;
 # the target pentagon_layout_stream builds it. PENTAGON_FRACTAL_ICON is the application icon,
-# the resource MAINICON; the target pentagon_icon draws it with icon-maker.
+# the resource MAINICON; the target pentagon_icon draws it with icon-maker, together with the
+# same picture as PNG files for the Linux icon theme, in PENTAGON_FRACTAL_ICON_THEME
+# (<size>x<size>/apps/<application id>.png, laid out as share/icons/hicolor is).
 #
 # The tools run on the build machine. A native build makes them targets of this project
 # (tools/). A cross build cannot run what it compiles, so it builds them a second time with the
@@ -110,10 +112,17 @@ pentagon_convert_layout(pentagon_layout_stream ${PROJECT_SOURCE_DIR}/resources/u
                         ${PENTAGON_FRACTAL_LAYOUT_STREAM})
 
 set(PENTAGON_FRACTAL_ICON ${CMAKE_BINARY_DIR}/resources/mainicon.ico)
-add_custom_command(OUTPUT ${PENTAGON_FRACTAL_ICON}
-  COMMAND ${PENTAGON_ICON_MAKER} ${PENTAGON_FRACTAL_ICON}
+set(PENTAGON_FRACTAL_ICON_THEME ${CMAKE_BINARY_DIR}/resources/hicolor)
+set(_pentagon_theme_icons)
+foreach(size 16 32 48 64 128 256)
+  list(APPEND _pentagon_theme_icons
+       ${PENTAGON_FRACTAL_ICON_THEME}/${size}x${size}/apps/${PENTAGON_FRACTAL_APP_ID}.png)
+endforeach()
+add_custom_command(OUTPUT ${PENTAGON_FRACTAL_ICON} ${_pentagon_theme_icons}
+  COMMAND ${PENTAGON_ICON_MAKER} ${PENTAGON_FRACTAL_ICON} ${PENTAGON_FRACTAL_ICON_THEME}
+          ${PENTAGON_FRACTAL_APP_ID}
   DEPENDS ${_pentagon_icon_maker_depends}
   COMMENT "Drawing the application icon"
   VERBATIM)
-add_custom_target(pentagon_icon ALL DEPENDS ${PENTAGON_FRACTAL_ICON})
+add_custom_target(pentagon_icon ALL DEPENDS ${PENTAGON_FRACTAL_ICON} ${_pentagon_theme_icons})
 set_property(GLOBAL PROPERTY "_pentagon_producer:${PENTAGON_FRACTAL_ICON}" pentagon_icon)

@@ -13,7 +13,8 @@ namespace platform::x11 {
 namespace {
 
 constexpr char kInstanceName[] = "pentagon-fractal";
-constexpr char kClassName[] = "Pentagon-fractal";
+// The desktop entry names the same class in StartupWMClass.
+constexpr char kClassName[] = PENTAGON_FRACTAL_WINDOW_CLASS;
 
 struct XFreeDeleter {
   void operator()(void* data) const { XFree(data); }

@@ -121,7 +121,7 @@ TEST_F(X11ProgramSequence, StartsAtItsPlaceWithItsNamePlainAndFocused) {
   EXPECT_EQ(session.BytesProperty(window, "_NET_WM_NAME"), "Form1");
   EXPECT_EQ(session.PropertyType(window, "_NET_WM_NAME"), "UTF8_STRING");
   EXPECT_EQ(session.BytesProperty(window, "WM_CLASS"),
-            std::string("pentagon-fractal\0Pentagon-fractal\0", 34));
+            std::string("pentagon-fractal\0org.pentagonfractal.PentagonFractal\0", 53));
   const auto protocols = session.ItemsProperty(window, "WM_PROTOCOLS");
   ASSERT_EQ(protocols.size(), 1U);
   EXPECT_EQ(session.AtomName(protocols[0]), "WM_DELETE_WINDOW");

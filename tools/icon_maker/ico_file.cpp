@@ -1,6 +1,6 @@
-#include "ico_file.h"
+#include "tools/icon_maker/ico_file.h"
 
-#include "png_encoder.h"
+#include "tools/icon_maker/png_file.h"
 
 namespace icon_maker {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "icon_picture.h"
+#include "tools/icon_maker/icon_picture.h"
 
 namespace icon_maker {
 

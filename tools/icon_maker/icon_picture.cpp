@@ -1,4 +1,4 @@
-#include "icon_picture.h"
+#include "tools/icon_maker/icon_picture.h"
 
 #include <array>
 #include <cmath>

@@ -1,31 +1,59 @@
-// icon-maker: writes the application icon, a pentagon in six sizes.
+// icon-maker: draws the application icon, a pentagon, in six sizes, and writes it twice from
+// the same drawing: as a Windows icon file and as the PNG files of a freedesktop icon theme.
 //
-//   icon-maker OUTPUT.ico
+//   icon-maker ICON.ico THEME_DIR NAME
 //
-// 256 x 256 as a PNG image; 128, 64, 48, 32 and 16 as 32-bit bitmaps with alpha.
+// ICON.ico holds 256 x 256 as a PNG image, and 128, 64, 48, 32 and 16 as 32-bit bitmaps with
+// alpha and their transparency mask. THEME_DIR/<size>x<size>/apps/NAME.png holds each size.
+#include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
-#include "ico_file.h"
+#include "tools/icon_maker/ico_file.h"
+#include "tools/icon_maker/png_file.h"
 
-int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: icon-maker OUTPUT.ico\n";
-    return 2;
-  }
-  std::vector<icon_maker::IcoEntry> entries;
-  for (const int size : {256, 128, 64, 48, 32, 16}) {
-    entries.push_back(
-        {icon_maker::DrawPentagonPicture(size),
-         size == 256 ? icon_maker::IcoEncoding::kPng : icon_maker::IcoEncoding::kBitmap});
-  }
-  const std::vector<std::uint8_t> bytes = icon_maker::WriteIco(entries);
-  std::ofstream out(argv[1], std::ios::binary);
+namespace {
+
+constexpr int kSizes[] = {256, 128, 64, 48, 32, 16};
+
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()),
             static_cast<std::streamsize>(bytes.size()));
   out.close();
-  if (!out) {
-    std::cerr << "icon-maker: cannot write " << argv[1] << '\n';
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void Run(const std::filesystem::path& ico_path, const std::filesystem::path& theme_dir,
+         const std::string& name) {
+  std::vector<icon_maker::IcoEntry> entries;
+  for (const int size : kSizes) {
+    icon_maker::RgbaImage image = icon_maker::DrawPentagonPicture(size);
+    const std::string size_dir = std::to_string(size) + "x" + std::to_string(size);
+    const std::filesystem::path apps_dir = theme_dir / size_dir / "apps";
+    std::filesystem::create_directories(apps_dir);
+    WriteFile(apps_dir / (name + ".png"), icon_maker::EncodePng(image));
+    entries.push_back({std::move(image), size == 256 ? icon_maker::IcoEncoding::kPng
+                                                     : icon_maker::IcoEncoding::kBitmap});
+  }
+  WriteFile(ico_path, icon_maker::WriteIco(entries));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fputs("usage: icon-maker ICON.ico THEME_DIR NAME\n", stderr);
+    return 2;
+  }
+  try {
+    Run(argv[1], argv[2], argv[3]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "icon-maker: %s\n", error.what());
     return 1;
   }
   return 0;
