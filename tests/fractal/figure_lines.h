@@ -8,10 +8,10 @@
 
 namespace fractal_test {
 
-template <class Format>
+template <class Format, template <class> class Directions = fractal::DirectionTable>
 std::vector<fractal::Line> FigureLines() {
   fractal::RecordingSurface recording;
-  fractal::PentagonFigure<Format>(recording).FractalClick();
+  fractal::PentagonFigure<Format, Directions>(recording).FractalClick();
   return recording.Lines();
 }
 
