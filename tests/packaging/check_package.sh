@@ -1,0 +1,91 @@
+#!/bin/sh
+# Installs the build and checks what a desktop and Debian see of it:
+#   check_package.sh install|deb BUILD_DIR WORK_DIR APP_ID VERSION LICENSE
+# install: `cmake --install` into WORK_DIR; deb: the .deb that CPack makes, unpacked with
+# dpkg -x, its control fields read with dpkg-deb and the package checked with lintian.
+# Either way the tree must hold exactly the expected files, and the desktop entry and the
+# metainfo must pass their validators.
+set -eu
+mode=$1 build=$2 work=$3 id=$4 version=$5 license=$6
+rm -rf "$work"
+mkdir -p "$work"
+failed=0
+
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+expected_files() {  # prefix
+  echo "$1/bin/pentagon-fractal"
+  echo "$1/share/applications/$id.desktop"
+  echo "$1/share/metainfo/$id.metainfo.xml"
+  for size in 16 32 48 64 128 256; do
+    echo "$1/share/icons/hicolor/${size}x$size/apps/$id.png"
+  done
+  echo "$1/share/man/man1/pentagon-fractal.1.gz"
+  echo "$1/share/doc/pentagon-fractal/copyright"
+  echo "$1/share/doc/pentagon-fractal/changelog.gz"
+}
+
+check_tree() {  # root prefix
+  root=$1 prefix=$2
+  expected_files "$prefix" | sort >"$work/expected"
+  (cd "$root" && find . -type f -o -type l | sed 's|^\./||' | sort) >"$work/found"
+  if ! cmp -s "$work/expected" "$work/found"; then
+    fail "installed files differ from the expected ones:"
+    diff "$work/expected" "$work/found" || true
+  fi
+  desktop=$root/$prefix/share/applications/$id.desktop
+  metainfo=$root/$prefix/share/metainfo/$id.metainfo.xml
+  # Hints and warnings count too: the entry is to be clean.
+  out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+  [ -z "$out" ] || fail "desktop-file-validate: $out"
+  appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+    fail "appstreamcli validate: $(cat "$work/appstream.log")"
+  [ "$(sed -n 's/^StartupWMClass=//p' "$desktop")" = "$id" ] || fail "StartupWMClass is not $id"
+  [ "$(sed -n 's/^Icon=//p' "$desktop")" = "$id" ] || fail "Icon is not $id"
+  release=$(xmllint --xpath 'string(/component/releases/release[1]/@version)' "$metainfo")
+  [ "$release" = "$version" ] || fail "the metainfo's release is '$release', not $version"
+  launchable=$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$metainfo")
+  [ "$launchable" = "$id.desktop" ] || fail "the metainfo launches '$launchable'"
+  cmp -s "$root/$prefix/share/doc/pentagon-fractal/copyright" "$license" ||
+    fail "the copyright file is not LICENSE"
+  [ "$failed" -eq 0 ] && echo "ok: the files of $prefix, with a valid desktop entry and metainfo"
+}
+
+# Each library the program needs must come with a dependency on the package that has it.
+check_dependencies() {  # deb binary
+  depends=$(dpkg-deb -f "$1" Depends)
+  echo "Depends: $depends"
+  for library in $(readelf -d "$2" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+    package=$(dpkg-query -S "*/$library" 2>/dev/null | head -n 1 | sed 's/:.*//')
+    [ -n "$package" ] || { fail "no package holds $library"; continue; }
+    echo "$depends" | tr ',' '\n' | grep -q "^ *$package\( \|$\)" ||
+      fail "$library is in $package, which Depends does not name"
+  done
+}
+
+case $mode in
+  install)
+    cmake --install "$build" --prefix "$work/root/usr" >"$work/install.log"
+    check_tree "$work/root" usr
+    ;;
+  deb)
+    cpack --config "$build/CPackConfig.cmake" -B "$work/packages" >"$work/cpack.log" 2>&1 ||
+      { cat "$work/cpack.log"; exit 1; }
+    deb=$(ls "$work"/packages/*.deb)
+    dpkg-deb -I "$deb"
+    [ "$(dpkg-deb -f "$deb" Package)" = pentagon-fractal ] || fail "the package's name"
+    [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version"
+    dpkg-deb -x "$deb" "$work/root"
+    check_tree "$work/root" usr
+    check_dependencies "$deb" "$work/root/usr/bin/pentagon-fractal"
+    lintian --fail-on error,warning "$deb" || fail "lintian"
+    ;;
+  *)
+    echo "usage: check_package.sh install|deb BUILD_DIR WORK_DIR APP_ID VERSION LICENSE" >&2
+    exit 2
+    ;;
+esac
+exit $failed
