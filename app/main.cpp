@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "app/startup.h"
-#include "platform/platform_backend.h"
+#include "platform/backend.h"
 
 int main() {
   return RunPentagonFractal(platform::CreatePlatformBackend, std::cerr);

@@ -1,4 +1,12 @@
-# Warnings, sanitizers and the floating-point rules every target of the project shares.
+# The compiler rules every target of the project follows: warnings, sanitizers and the
+# floating-point rules. They are the INTERFACE target project_options, which each target links
+# PRIVATE; nothing is set for the directory, so third-party code (GoogleTest in a cross build,
+# windres) keeps its own flags. PENTAGON_SOURCE_ROOT is the project's root, where every include
+# starts ("platform/core/form.h"), also when cmake/host_tools includes this file.
+
+include_guard(GLOBAL)
+
+get_filename_component(PENTAGON_SOURCE_ROOT "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 
 # The figure depends on every arithmetic step being rounded as written: nothing may
 # re-associate, contract or approximate floating-point operations.
@@ -9,17 +17,45 @@ foreach(flags_var CMAKE_CXX_FLAGS CMAKE_CXX_FLAGS_RELEASE CMAKE_CXX_FLAGS_RELWIT
   endif()
 endforeach()
 
-add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-                    -ffp-contract=off -fno-fast-math)
+add_library(project_options INTERFACE)
+target_compile_options(project_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+  -ffp-contract=off -fno-fast-math)
 # GCC 12 warns falsely about memcpy overlap in std::string's operator+ when optimising
 # (GCC bug 105329); the warning is wrong there and nowhere else useful to us.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  add_compile_options(-Wno-restrict)
+  target_compile_options(project_options INTERFACE -Wno-restrict)
 endif()
 if(PENTAGON_FRACTAL_WERROR)
-  add_compile_options(-Werror)
+  target_compile_options(project_options INTERFACE -Werror)
 endif()
 if(PENTAGON_FRACTAL_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  target_compile_options(project_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Fails the configuration if a C++ target under `dir` does not link project_options, so that
+# no target of ours is built without the rules above.
+function(pentagon_check_project_options dir)
+  cmake_path(IS_PREFIX PENTAGON_SOURCE_ROOT ${dir} NORMALIZE is_ours)
+  if(NOT is_ours)
+    return()  # third-party code built along, such as GoogleTest in a cross build
+  endif()
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(sources ${target} SOURCES)
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
+       AND "${sources}" MATCHES "\\.cpp(;|$)")
+      get_target_property(libraries ${target} LINK_LIBRARIES)
+      if(NOT "project_options" IN_LIST libraries)
+        message(FATAL_ERROR "${target} (${dir}) does not link project_options")
+      endif()
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    pentagon_check_project_options(${subdir})
+  endforeach()
+endfunction()

@@ -1,5 +1,5 @@
 # Cross-compiles for 32-bit Windows with Debian's mingw-w64 tool chain:
-#   cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake
+#   cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake
 #
 # The POSIX-threads variant of the compilers is used so that std::thread and friends work.
 # The C and C++ run-times are linked statically, so the .exe files need no DLL beyond those

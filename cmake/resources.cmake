@@ -101,7 +101,7 @@ function(pentagon_embed_resources target)
     COMMENT "Embedding the resources of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${output})
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_include_directories(${target} PRIVATE ${PENTAGON_SOURCE_ROOT})
   if(producers)
     add_dependencies(${target} ${producers})
   endif()

@@ -5,12 +5,14 @@
 // resources the executable carries. Repainting is the backend's own business: a repaint fills
 // the exposed area with the window's background, and nothing in the core draws there again.
 //
-// Backends live in headless/, x11/ and win32/; the build links exactly one of x11/ or win32/
-// into the program (see platform_backend.h), and the tests use headless/ directly.
+// Backends live in headless/, x11/ and win32/. The program is linked with exactly one of x11/
+// or win32/, whose create_platform_backend.cpp defines CreatePlatformBackend; the tests use
+// headless/ directly.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -101,5 +103,9 @@ class Backend {
   // Blocks until there is a message to process.
   virtual void WaitMessage() = 0;
 };
+
+// The backend of the window system the program is linked with. Throws EBackendError when it
+// cannot connect to it.
+std::unique_ptr<Backend> CreatePlatformBackend();
 
 }  // namespace platform

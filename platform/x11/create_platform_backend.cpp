@@ -1,7 +1,7 @@
 // The one place that names the X11 backend: the program runs on it on Linux.
 #include <memory>
 
-#include "platform/platform_backend.h"
+#include "platform/backend.h"
 #include "platform/x11/x11_backend.h"
 
 namespace platform {

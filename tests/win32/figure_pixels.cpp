@@ -1,4 +1,4 @@
-#include "figure_pixels.h"
+#include "tests/win32/figure_pixels.h"
 
 #include <algorithm>
 

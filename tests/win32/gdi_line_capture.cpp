@@ -1,5 +1,5 @@
 // Draws single lines with GDI on a memory DIB or on a real window and reads them back.
-#include "gdi_line_capture.h"
+#include "tests/win32/gdi_line_capture.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "gdi_line_capture.h"
+#include "tests/win32/gdi_line_capture.h"
 #include "platform/raster/line_raster.h"
 
 namespace {

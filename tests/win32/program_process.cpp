@@ -1,4 +1,4 @@
-#include "program_process.h"
+#include "tests/win32/program_process.h"
 
 #include <stdexcept>
 #include <string>

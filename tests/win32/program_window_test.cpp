@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "figure_pixels.h"
-#include "program_process.h"
-#include "screen_pixels.h"
+#include "tests/win32/figure_pixels.h"
+#include "tests/win32/program_process.h"
+#include "tests/win32/screen_pixels.h"
 
 namespace win32_tests {
 namespace {

@@ -1,4 +1,4 @@
-#include "screen_pixels.h"
+#include "tests/win32/screen_pixels.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 // The one place that names the Win32 backend: the program on Windows runs on it.
 #include <memory>
 
-#include "platform/platform_backend.h"
+#include "platform/backend.h"
 #include "platform/win32/win32_backend.h"
 
 namespace platform {
