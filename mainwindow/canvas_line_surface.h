@@ -2,7 +2,7 @@
 #pragma once
 
 #include "fractal/line_surface.h"
-#include "platform/core/graphics.h"
+#include "platform/core/canvas.h"
 
 class CanvasLineSurface final : public fractal::LineSurface {
  public:

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "platform/core/control.h"
-#include "platform/core/graphics.h"
+#include "platform/core/color.h"
 
 class TForm : public TWinControl {
  public:

@@ -1,5 +1,6 @@
 #include "platform/core/paint_box.h"
 
+#include "platform/core/color.h"
 #include "platform/core/widget_set.h"
 
 TPaintBox::TPaintBox(TComponent* owner) : TControl(owner), canvas_(*this) {}

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/core/control.h"
-#include "platform/core/graphics.h"
+#include "platform/core/canvas.h"
 
 class TPaintBox : public TControl, private TCanvasDevice {
  public:

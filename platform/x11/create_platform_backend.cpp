@@ -2,12 +2,12 @@
 #include <memory>
 
 #include "platform/backend.h"
-#include "platform/x11/x11_backend.h"
+#include "platform/x11/create_x11_backend.h"
 
 namespace platform {
 
 std::unique_ptr<Backend> CreatePlatformBackend() {
-  return std::make_unique<X11Backend>(ProgramResources());
+  return CreateX11Backend(ProgramResources());
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/resources/resource_table.h"
+#include "platform/x11/create_x11_backend.h"
 #include "platform/x11/ico_images.h"
 #include "platform/x11/window_properties.h"
 
@@ -279,6 +280,10 @@ void X11Backend::SetIcon(Window window) {
 // to go by when the window first maps, hence CurrentTime.
 void X11Backend::TakeFocus(const FormWindow& form) {
   XSetInputFocus(display_.get(), form.window, RevertToParent, CurrentTime);
+}
+
+std::unique_ptr<Backend> CreateX11Backend(std::span<const EmbeddedResource> resources) {
+  return std::make_unique<X11Backend>(resources);
 }
 
 }  // namespace platform

@@ -9,8 +9,9 @@
 // wherever the pointer goes. Lines are plotted by the class library's rasterizer and sent in
 // batches (line_batch.h), at the end of each event handled.
 //
-// Start reading at ProcessMessages in x11_backend.cpp; the event handlers are the table
-// EventHandlers there. A lost connection is noticed by X11Display and ends the program with
+// This header is the backend's own and includes Xlib; the rest of the program makes the
+// backend through create_x11_backend.h. Start reading at ProcessMessages in x11_backend.cpp;
+// the event handlers are the table EventHandlers there. A lost connection is noticed by X11Display and ends the program with
 // EBackendError; harmless X errors are listed in x11_display.cpp.
 #pragma once
 

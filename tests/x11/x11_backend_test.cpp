@@ -1,19 +1,18 @@
 // The X11 backend driven directly on Xvfb: lines reach the window as the class library's
 // rasterizer plots them, clipped to the clip rectangle and to the window, in the colour asked
 // for. The window is read back through a connection of the test's own.
-// GoogleTest first: Xlib's headers, which the backend's bring in, define None as a macro.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "platform/x11/x11_backend.h"
-
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <ranges>
 #include <vector>
 
 #include "platform/raster/line_raster.h"
+#include "platform/x11/create_x11_backend.h"
 #include "tests/x11/x_session.h"
 #include "tests/x11/xvfb_server.h"
 
@@ -79,7 +78,8 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
   XvfbServer server;
   XSession session(server.display_name());
   ASSERT_EQ(setenv("DISPLAY", server.display_name().c_str(), 1), 0);
-  platform::X11Backend backend({});
+  const std::unique_ptr<platform::Backend> x11_backend = platform::CreateX11Backend({});
+  platform::Backend& backend = *x11_backend;
   IgnoredEvents events;
   for (std::size_t i = 0; i < clips.size(); ++i) {
     SCOPED_TRACE(i);

@@ -1,4 +1,4 @@
-// Colours, pens and the canvas: the drawing side of the class library.
+// TCanvas: the drawing side of the class library.
 //
 // A canvas draws through its device, the control it belongs to, which knows the window and the
 // clip rectangle. Lines are the only operation the class library offers: MoveTo, LineTo and
@@ -8,32 +8,8 @@
 #include <cstdint>
 
 #include "platform/core/component.h"
+#include "platform/core/pen.h"
 #include "platform/geometry.h"
-
-// Colours as the class library stores them: 0x00BBGGRR, or a system colour with the top byte
-// set, which the widget set resolves.
-using TColor = std::uint32_t;
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clBtnFace = 0x8000000F;
-
-enum class TPenStyle : std::uint8_t { psSolid };
-enum class TPenMode : std::uint8_t { pmCopy };
-
-// The canvas's pen. Only its default (black, solid, one pixel wide, copy mode) is realised by
-// the backends, and nothing in the program changes it.
-class TPen : public TObject {
- public:
-  TColor Color() const { return color_; }
-  TPenStyle Style() const { return style_; }
-  std::int32_t Width() const { return width_; }
-  TPenMode Mode() const { return mode_; }
-
- private:
-  TColor color_ = clBlack;
-  TPenStyle style_ = TPenStyle::psSolid;
-  std::int32_t width_ = 1;
-  TPenMode mode_ = TPenMode::pmCopy;
-};
 
 class TCanvasDevice {
  public:
@@ -59,6 +35,3 @@ class TCanvas : public TObject {
   TPen pen_;
   platform::Point pen_pos_;
 };
-
-// Resolves a colour to RGB; system colours are the widget set's.
-platform::Rgb ColorToRgb(TColor color);
