@@ -66,6 +66,16 @@ struct ButtonParams {
   Rect bounds;  // in the form's client coordinates
 };
 
+// Where a line is drawn: on `form`, relative to `origin` (in its client coordinates), clipped
+// to `clip` (relative to `origin` too), in `color`. What a canvas's lines share.
+struct DrawTarget {
+  Handle form = kNoHandle;
+  Point origin;
+  Rect clip;
+  Rgb color;
+  friend bool operator==(const DrawTarget&, const DrawTarget&) = default;
+};
+
 // How the core wants a button drawn; backends with native buttons may ignore it.
 struct ButtonLook {
   bool pressed = false;
@@ -91,12 +101,11 @@ class Backend {
   virtual void ShowForm(Handle form, Handle focus) = 0;
   virtual void SetButtonLook(Handle button, ButtonLook look) = 0;
 
-  // Draws a one-pixel line of `color` on `form` at once, outside any repaint: from `from` up to
-  // but not including `to`, both relative to `origin` (client coordinates), clipped to `clip`
-  // (relative to `origin` too) and to the visible part of the window. A backend may batch the
-  // drawing but must finish it before ProcessMessages returns.
-  virtual void DrawLine(Handle form, Point origin, const Rect& clip, Point from, Point to,
-                        Rgb color) = 0;
+  // Draws a one-pixel line on `target` at once, outside any repaint: from `from` up to but not
+  // including `to`, both relative to the target's origin, clipped to its clip and to the
+  // visible part of the window. A backend may batch the drawing but must finish it before
+  // ProcessMessages returns.
+  virtual void DrawLine(const DrawTarget& target, Point from, Point to) = 0;
 
   // Dispatches every pending message to `events`, then returns.
   virtual void ProcessMessages(BackendEvents& events) = 0;

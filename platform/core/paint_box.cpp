@@ -17,6 +17,9 @@ const TClassInfo& TPaintBox::ClassInfo() {
 void TPaintBox::DrawCanvasLine(platform::Point from, platform::Point to, const TPen& pen) {
   // Without a parent window there is nothing to draw on, as with a canvas without a handle.
   if (Parent() == nullptr || !Parent()->HandleAllocated()) return;
-  WidgetSet().DrawLine(Parent()->Handle(), {Left(), Top()}, {0, 0, Width(), Height()}, from, to,
-                       ColorToRgb(pen.Color()));
+  const platform::DrawTarget target{.form = Parent()->Handle(),
+                                    .origin = {Left(), Top()},
+                                    .clip = {0, 0, Width(), Height()},
+                                    .color = ColorToRgb(pen.Color())};
+  WidgetSet().DrawLine(target, from, to);
 }

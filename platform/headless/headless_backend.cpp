@@ -132,8 +132,10 @@ void HeadlessBackend::SetButtonLook(Handle button, ButtonLook look) {
   windows_.at(button).look = look;
 }
 
-void HeadlessBackend::DrawLine(Handle form, Point origin, const Rect& clip, Point from, Point to,
-                               Rgb color) {
+// Rasterizes the whole line and drops its pixels one by one: the plain way, against which the
+// tests hold the X11 backend's clipping once per line.
+void HeadlessBackend::DrawLine(const DrawTarget& target, Point from, Point to) {
+  const auto& [form, origin, clip, color] = target;
   if (form != main_form_) return;
   const Window& window = windows_.at(main_form_);
   if (minimized_ || !window.shown) return;

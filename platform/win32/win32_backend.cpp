@@ -317,16 +317,15 @@ void Win32Backend::ReleaseDrawingDc() {
   drawing_dc_ = {};
 }
 
-void Win32Backend::DrawLine(Handle form, Point origin, const Rect& clip, Point from, Point to,
-                            Rgb color) {
-  const auto dc = static_cast<HDC>(PrepareDrawingDc(form, origin, clip));
+void Win32Backend::DrawLine(const DrawTarget& target, Point from, Point to) {
+  const auto dc = static_cast<HDC>(PrepareDrawingDc(target.form, target.origin, target.clip));
   if (dc == nullptr) return;
   MoveToEx(dc, from.x, from.y, nullptr);
-  if (color == Rgb{}) {
+  if (target.color == Rgb{}) {
     LineTo(dc, to.x, to.y);  // a DC's default pen is black, solid, cosmetic, one pixel wide
     return;
   }
-  HPEN pen = CreatePen(PS_SOLID, 0, ToColorref(color));
+  HPEN pen = CreatePen(PS_SOLID, 0, ToColorref(target.color));
   const HGDIOBJ default_pen = SelectObject(dc, pen);
   LineTo(dc, to.x, to.y);
   SelectObject(dc, default_pen);

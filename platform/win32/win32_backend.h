@@ -44,8 +44,7 @@ class Win32Backend final : public Backend {
   void ShowForm(Handle form, Handle focus) override;
   void SetButtonLook(Handle button, ButtonLook look) override;
 
-  void DrawLine(Handle form, Point origin, const Rect& clip, Point from, Point to,
-                Rgb color) override;
+  void DrawLine(const DrawTarget& target, Point from, Point to) override;
 
   void ProcessMessages(BackendEvents& events) override;
   void WaitMessage() override;

@@ -13,46 +13,47 @@ LineBatch::~LineBatch() {
   if (stipple_ != None) XFreePixmap(display_, stipple_);
 }
 
-void LineBatch::AddLine(Window window, Size window_size, Point origin, const Rect& clip, Rgb color,
-                        Point from, Point to) {
-  const Target target{
-      .window = window, .window_size = window_size, .origin = origin, .clip = clip, .color = color};
-  if (target_ != target) Begin(target);
-  const Point start{from.x - clip_.left, from.y - clip_.top};
-  const Point end{to.x - clip_.left, to.y - clip_.top};
-  // The box of the end points holds every pixel of the line. Clipped to the mask it only grows
-  // the fill, never draws more, as unset bits leave the window alone.
-  const Rect line_box{std::min(start.x, end.x), std::min(start.y, end.y),
-                      std::max(start.x, end.x) + 1, std::max(start.y, end.y) + 1};
-  const Rect box = line_box.Intersect({0, 0, width_, height_});
-  if (box.IsEmpty()) return;
-  dirty_ = {std::min(dirty_.left, box.left), std::min(dirty_.top, box.top),
-            std::max(dirty_.right, box.right), std::max(dirty_.bottom, box.bottom)};
-  if (box == line_box) {
-    ForEachLinePixel(start, end, [this](Point p) { Plot(p); });
-  } else {
-    ForEachLinePixel(start, end, [this](Point p) {
-      if (p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_) Plot(p);
-    });
-  }
-}
-
-void LineBatch::Begin(const Target& target) {
+void LineBatch::Begin(const DrawTarget& target, Size window_size) {
   Flush();
   target_ = target;
+  holding_ = true;
   const Point origin = target.origin;
-  clip_ = target.clip.Intersect({-origin.x, -origin.y, target.window_size.width - origin.x,
-                                 target.window_size.height - origin.y});
+  clip_ = target.clip.Intersect(
+      {-origin.x, -origin.y, window_size.width - origin.x, window_size.height - origin.y});
   pixel_ = format_.PixelOf(target.color);
   width_ = std::max(clip_.Width(), 0);
   height_ = std::max(clip_.Height(), 0);
-  stride_ = (width_ + 31) / 32 * 4;  // rows padded to 32 bits, as the server keeps bitmaps
-  mask_.assign(static_cast<std::size_t>(stride_) * height_, 0);
+  // Rows padded to 32 bits, as the server keeps bitmaps.
+  stride_ = static_cast<std::size_t>(width_ + 31) / 32 * 4;
+  mask_.assign(stride_ * static_cast<std::size_t>(height_), 0);
   dirty_ = {width_, height_, 0, 0};
 }
 
+void LineBatch::Add(Point from, Point to) {
+  // The box of the end points holds every pixel of the line. Cut to the clip it only grows
+  // the fill, never draws more, as unset bits leave the window alone.
+  const Rect box{std::max(std::min(from.x, to.x), clip_.left),
+                 std::max(std::min(from.y, to.y), clip_.top),
+                 std::min(std::max(from.x, to.x), clip_.right - 1) + 1,
+                 std::min(std::max(from.y, to.y), clip_.bottom - 1) + 1};
+  if (box.IsEmpty()) return;
+  dirty_ = {std::min(dirty_.left, box.left - clip_.left), std::min(dirty_.top, box.top - clip_.top),
+            std::max(dirty_.right, box.right - clip_.left),
+            std::max(dirty_.bottom, box.bottom - clip_.top)};
+  // In locals: a store to the mask could alias the members, which would then be read again
+  // for every pixel.
+  std::uint8_t* const mask = mask_.data();
+  const std::size_t stride = stride_;
+  const Point corner{clip_.left, clip_.top};
+  ForEachLinePixelIn(from, to, clip_, [mask, stride, corner](Point p) {
+    const auto x = static_cast<std::uint32_t>(p.x - corner.x);
+    const auto y = static_cast<std::uint32_t>(p.y - corner.y);
+    mask[y * stride + x / 8] |= static_cast<std::uint8_t>(1U << (x % 8));
+  });
+}
+
 void LineBatch::Flush() {
-  if (!target_ || dirty_.IsEmpty()) return;
+  if (!holding_ || dirty_.IsEmpty()) return;
   PrepareServerSide();
   // With both orders LSBFirst and 32-bit units, pixel x is bit x % 8 of byte x / 8, which is
   // how the mask is laid out; Xlib converts if the server wants it otherwise.
@@ -67,32 +68,37 @@ void LineBatch::Flush() {
   image.bitmap_bit_order = LSBFirst;
   image.bitmap_pad = 32;
   image.depth = 1;
-  image.bytes_per_line = stride_;
+  image.bytes_per_line = static_cast<int>(stride_);
   image.bits_per_pixel = 1;
   if (XInitImage(&image) != 0) {
     XPutImage(display_, stipple_, stipple_gc_, &image, 0, 0, 0, dirty_.top,
               static_cast<unsigned>(width_), static_cast<unsigned>(dirty_.Height()));
-    const Point stipple_origin{target_->origin.x + clip_.left, target_->origin.y + clip_.top};
+    const Point stipple_origin{target_.origin.x + clip_.left, target_.origin.y + clip_.top};
     XSetForeground(display_, fill_gc_, pixel_);
     XSetTSOrigin(display_, fill_gc_, stipple_origin.x, stipple_origin.y);
-    XFillRectangle(display_, target_->window, fill_gc_, stipple_origin.x + dirty_.left,
-                   stipple_origin.y + dirty_.top, static_cast<unsigned>(dirty_.Width()),
-                   static_cast<unsigned>(dirty_.Height()));
+    XFillRectangle(display_, static_cast<Window>(target_.form), fill_gc_,
+                   stipple_origin.x + dirty_.left, stipple_origin.y + dirty_.top,
+                   static_cast<unsigned>(dirty_.Width()), static_cast<unsigned>(dirty_.Height()));
   }
   ClearMask();
 }
 
+void LineBatch::Finish() {
+  Flush();
+  holding_ = false;
+}
+
 void LineBatch::Discard(Window window) {
-  if (!target_ || target_->window != window) return;
+  if (!holding_ || target_.form != window) return;
   ClearMask();
-  target_.reset();
+  holding_ = false;
 }
 
 void LineBatch::PrepareServerSide() {
   if (stipple_ == None || stipple_size_ != Size{width_, height_}) {
     if (stipple_ != None) XFreePixmap(display_, stipple_);
-    stipple_ = XCreatePixmap(display_, target_->window, static_cast<unsigned>(width_),
-                             static_cast<unsigned>(height_), 1);
+    stipple_ = XCreatePixmap(display_, static_cast<Window>(target_.form),
+                             static_cast<unsigned>(width_), static_cast<unsigned>(height_), 1);
     stipple_size_ = {width_, height_};
     if (fill_gc_ != nullptr) XSetStipple(display_, fill_gc_, stipple_);
   }
@@ -106,7 +112,8 @@ void LineBatch::PrepareServerSide() {
     XGCValues values{};
     values.fill_style = FillStippled;
     values.stipple = stipple_;
-    fill_gc_ = XCreateGC(display_, target_->window, GCFillStyle | GCStipple, &values);
+    fill_gc_ =
+        XCreateGC(display_, static_cast<Window>(target_.form), GCFillStyle | GCStipple, &values);
   }
 }
 

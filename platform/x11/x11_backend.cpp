@@ -138,11 +138,14 @@ void X11Backend::SetButtonLook(Handle handle, ButtonLook look) {
   XClearArea(display_.get(), button->window, 0, 0, 0, 0, True);
 }
 
-void X11Backend::DrawLine(Handle handle, Point origin, const Rect& clip, Point from, Point to,
-                          Rgb color) {
-  const FormWindow* form = FindForm(static_cast<Window>(handle));
-  if (form == nullptr) return;
-  lines_.AddLine(form->window, form->client, origin, clip, color, from, to);
+// The form is looked up once per batch: a canvas's lines all go to the same target.
+void X11Backend::DrawLine(const DrawTarget& target, Point from, Point to) {
+  if (!lines_.Holds(target)) {
+    const FormWindow* form = FindForm(static_cast<Window>(target.form));
+    if (form == nullptr) return;
+    lines_.Begin(target, form->client);
+  }
+  lines_.Add(from, to);
 }
 
 // What was drawn before, and each event's drawing, is sent before the next event is read;
@@ -231,6 +234,7 @@ void X11Backend::OnConfigureNotify(const XEvent& event, BackendEvents& events) {
   const Size client{event.xconfigure.width, event.xconfigure.height};
   if (client == form->client) return;
   form->client = client;
+  lines_.Finish();  // its clip to the window changes
   events.Resized(form->window, client);
 }
 

@@ -152,6 +152,68 @@ TEST(LineRasterTest, BackwardsLineCoversTheSamePixels) {
   }
 }
 
+std::vector<Point> PixelsIn(Point from, Point to, const Rect& clip) {
+  std::vector<Point> pixels;
+  ForEachLinePixelIn(from, to, clip, [&pixels](Point p) { pixels.push_back(p); });
+  return pixels;
+}
+
+std::vector<Point> WholeLineFiltered(Point from, Point to, const Rect& clip) {
+  std::vector<Point> pixels;
+  ForEachLinePixel(from, to, [&](Point p) {
+    if (clip.Contains(p)) pixels.push_back(p);
+  });
+  return pixels;
+}
+
+// The clipped walk gives the pixels of the whole line that lie in the clip, in the same
+// order: every line from a point of a 9 x 9 square to every point of a 17 x 17 square around
+// it (all octants, ties, horizontal, vertical and diagonal lines), against clips that cut off
+// each side, both ends, a middle part, a single row or column, or nothing.
+TEST(LineRasterTest, ClippedWalkDrawsTheWholeLinesPixelsInsideTheClip) {
+  const Rect kClips[] = {
+      {0, 0, 1, 1},         {-3, -3, 3, 3},    {-8, -8, 9, 9},    {2, -20, 3, 20},
+      {-20, 2, 20, 3},      {-1, -20, 20, 20}, {-20, -20, 1, 20}, {-20, 1, 20, 20},
+      {-20, -20, 20, -1},   {4, 4, 4, 9},      {-5, -2, 6, 3},    {-2, -5, 3, 6},
+      {100, 100, 200, 200},
+  };
+  for (const Rect& clip : kClips) {
+    for (std::int32_t x1 = -4; x1 <= 4; ++x1) {
+      for (std::int32_t y1 = -4; y1 <= 4; ++y1) {
+        for (std::int32_t x2 = -8; x2 <= 8; ++x2) {
+          for (std::int32_t y2 = -8; y2 <= 8; ++y2) {
+            const Point from{x1, y1};
+            const Point to{x2, y2};
+            ASSERT_EQ(PixelsIn(from, to, clip), WholeLineFiltered(from, to, clip))
+                << "(" << x1 << ", " << y1 << ") - (" << x2 << ", " << y2 << ") in [" << clip.left
+                << ", " << clip.top << ", " << clip.right << ", " << clip.bottom << ")";
+          }
+        }
+      }
+    }
+  }
+}
+
+// Long lines: the run inside a small clip far along them, at shallow and steep slopes.
+TEST(LineRasterTest, ClippedWalkFindsTheRunFarAlongALongLine) {
+  struct LongLine {
+    Point from;
+    Point to;
+    Rect clip;
+  };
+  const LongLine kLines[] = {
+      {{0, 0}, {300001, 7}, {150000, 0, 150010, 10}},
+      {{0, 0}, {-300001, 100003}, {-200010, 66660, -199990, 66680}},
+      {{5, 300000}, {-99999, -1}, {-50000, 149990, -49990, 150010}},
+      {{-100000, -100000}, {100000, 100001}, {0, 0, 3, 3}},
+  };
+  for (const LongLine& line : kLines) {
+    const std::vector<Point> clipped = PixelsIn(line.from, line.to, line.clip);
+    EXPECT_FALSE(clipped.empty());
+    EXPECT_EQ(clipped, WholeLineFiltered(line.from, line.to, line.clip));
+  }
+}
+
 // At the corners of the coordinate range a line has the pixels of the same line near the
 // origin, moved.
 TEST(LineRasterTest, LinesAtTheEdgesOfTheCoordinateRange) {

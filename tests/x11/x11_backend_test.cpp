@@ -92,7 +92,7 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
     ASSERT_EQ(session.WaitForWindowOf(getpid(), 10s), form);
     backend.ProcessMessages(events);
     for (const Line& line : lines) {
-      backend.DrawLine(form, kOrigin, clips[i], line.from, line.to, kColor);
+      backend.DrawLine({form, kOrigin, clips[i], kColor}, line.from, line.to);
     }
     backend.ProcessMessages(events);  // sends what was drawn
 
