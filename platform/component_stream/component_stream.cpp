@@ -12,8 +12,6 @@ namespace {
 
 using StreamValueData = decltype(StreamValue::data);
 
-constexpr std::string_view kSignature = "TPF0";
-constexpr std::uint8_t kPrefixMark = 0xF0;
 constexpr std::uint8_t kKnownFlags =
     kComponentInherited | kComponentChildPosition | kComponentInline;
 
@@ -76,8 +74,9 @@ class StreamParser {
 
 StreamComponent StreamParser::ReadStream() {
   const bool signed_stream =
-      cursor_.Remaining() >= kSignature.size() &&
-      std::ranges::equal(cursor_.ReadBytes(kSignature.size(), "the signature"), kSignature, {},
+      cursor_.Remaining() >= kStreamSignature.size() &&
+      std::ranges::equal(cursor_.ReadBytes(kStreamSignature.size(), "the signature"),
+                         kStreamSignature, {},
                          [](std::byte b) { return std::to_integer<char>(b); });
   if (!signed_stream) FailRead("missing signature \"TPF0\"", 0);
   StreamComponent root = ReadComponent();
@@ -104,13 +103,14 @@ StreamComponent StreamParser::ReadComponent() {
   return component;
 }
 
-// A class name is never 240 bytes or longer, so a first byte of 0xF0 or more is the prefix.
+// A class name is never 240 bytes or longer, so a first byte of 0xF0 or more is the prefix
+// (stream_format.h).
 void StreamParser::ReadPrefix(StreamComponent& component) {
   const std::uint8_t first = cursor_.PeekByte("the class name");
-  if ((first & kPrefixMark) != kPrefixMark) return;
+  if ((first & kComponentPrefixMark) != kComponentPrefixMark) return;
   const std::size_t prefix_offset = cursor_.Offset();
   cursor_.ReadByte("the component prefix");
-  component.flags = first & ~kPrefixMark;
+  component.flags = first & ~kComponentPrefixMark;
   if ((component.flags & ~kKnownFlags) != 0) {
     FailRead("unknown component flags " + HexByte(component.flags), prefix_offset);
   }

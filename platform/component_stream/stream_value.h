@@ -13,33 +13,9 @@
 #include <variant>
 #include <vector>
 
-namespace platform {
+#include "platform/component_stream/stream_format.h"
 
-enum class ValueTag : std::uint8_t {
-  kNull = 0,
-  kList = 1,
-  kInt8 = 2,
-  kInt16 = 3,
-  kInt32 = 4,
-  kExtended = 5,
-  kString = 6,
-  kIdent = 7,
-  kFalse = 8,
-  kTrue = 9,
-  kBinary = 10,
-  kSet = 11,
-  kLString = 12,
-  kNil = 13,
-  kCollection = 14,
-  kSingle = 15,
-  kCurrency = 16,
-  kDate = 17,
-  kWString = 18,
-  kInt64 = 19,
-  kUtf8String = 20,
-  kUString = 21,
-  kQWord = 22,
-};
+namespace platform {
 
 // "Int8", "Ident", ...; "unknown" for a byte that is no tag.
 std::string_view ValueTagName(ValueTag tag);

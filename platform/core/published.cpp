@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/ascii_case.h"
 #include "platform/core/component.h"
 
 namespace {
-
-char ToLowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 template <class Entry>
 const Entry* FindByName(const TClassInfo* info, std::span<const Entry> (TClassInfo::*table)() const,
@@ -25,7 +22,7 @@ const Entry* FindByName(const TClassInfo* info, std::span<const Entry> (TClassIn
 }  // namespace
 
 bool SameIdentifier(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, {}, ToLowerAscii, ToLowerAscii);
+  return platform::EqualIgnoringAsciiCase(a, b);
 }
 
 bool TClassInfo::InheritsFrom(const TClassInfo& other) const {

@@ -8,25 +8,17 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "tools/file_io/file_io.h"
 #include "tools/icon_maker/ico_file.h"
 #include "tools/icon_maker/png_file.h"
 
 namespace {
 
 constexpr int kSizes[] = {256, 128, 64, 48, 32, 16};
-
-void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
-}
 
 void Run(const std::filesystem::path& ico_path, const std::filesystem::path& theme_dir,
          const std::string& name) {
@@ -36,11 +28,13 @@ void Run(const std::filesystem::path& ico_path, const std::filesystem::path& the
     const std::string size_dir = std::to_string(size) + "x" + std::to_string(size);
     const std::filesystem::path apps_dir = theme_dir / size_dir / "apps";
     std::filesystem::create_directories(apps_dir);
-    WriteFile(apps_dir / (name + ".png"), icon_maker::EncodePng(image));
+    const std::vector<std::uint8_t> png = icon_maker::EncodePng(image);
+    tools::WriteFile(apps_dir / (name + ".png"), std::as_bytes(std::span(png)));
     entries.push_back({std::move(image), size == 256 ? icon_maker::IcoEncoding::kPng
                                                      : icon_maker::IcoEncoding::kBitmap});
   }
-  WriteFile(ico_path, icon_maker::WriteIco(entries));
+  const std::vector<std::uint8_t> ico = icon_maker::WriteIco(entries);
+  tools::WriteFile(ico_path, std::as_bytes(std::span(ico)));
 }
 
 }  // namespace

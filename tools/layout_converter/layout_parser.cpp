@@ -1,21 +1,20 @@
 #include "tools/layout_converter/layout_parser.h"
 
-#include <algorithm>
 #include <utility>
+
+#include "platform/ascii_case.h"
+#include "platform/component_stream/stream_format.h"
 
 namespace layout_converter {
 namespace {
 
-// The stream stores names as short strings of at most 255 bytes, and a class name, which
-// comes first in a component, below 240: a first byte from 0xF0 up marks a component prefix.
-constexpr std::size_t kMaxNameLength = 255;
-constexpr std::size_t kMaxClassNameLength = 239;
+// The stream's limits on names (stream_format.h), checked here to report the line.
+using platform::kMaxClassNameLength;
+constexpr std::size_t kMaxNameLength = platform::kMaxShortStringLength;
 
 bool IsKeyword(const Token& token, std::string_view keyword) {
   return token.kind == TokenKind::kIdentifier &&
-         std::ranges::equal(token.text, keyword, [](char a, char b) {
-           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-         });
+         platform::EqualIgnoringAsciiCase(token.text, keyword);
 }
 
 std::string Describe(const Token& token) {

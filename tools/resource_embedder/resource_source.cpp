@@ -5,6 +5,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "platform/ascii_case.h"
+
 namespace resource_embedder {
 namespace {
 
@@ -17,14 +19,6 @@ bool IsNameChar(char c) {
 bool IsIdentifier(std::string_view text) {
   return !text.empty() && !(text[0] >= '0' && text[0] <= '9') &&
          std::ranges::all_of(text, IsNameChar);
-}
-
-std::string UpperCase(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
 }
 
 // Splits "a::b::F" into the namespace "a::b" and the function "F".
@@ -49,7 +43,7 @@ void CheckNames(const std::vector<Resource>& resources) {
     if (resource.name.empty() || !std::ranges::all_of(resource.name, IsNameChar)) {
       throw std::invalid_argument("resource names are letters, digits and '_': " + resource.name);
     }
-    if (!seen.insert(UpperCase(resource.name)).second) {
+    if (!seen.insert(platform::UpperCaseAscii(resource.name)).second) {
       throw std::invalid_argument("resource name given twice: " + resource.name);
     }
   }
