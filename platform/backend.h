@@ -38,11 +38,20 @@ class EBackendError : public std::runtime_error {
 };
 
 // Input reported by a backend, always from inside Backend::ProcessMessages. Positions are in
-// the form's client coordinates; mouse events are for the left button only.
+// the form's client coordinates; mouse events are for the left button only. A backend that
+// paints its buttons itself reports the pointer's moves and the form's activation too, which
+// the buttons' looks follow; one with native buttons need not.
 class BackendEvents {
  public:
   virtual void MouseDown(Handle form, Point position) = 0;
   virtual void MouseUp(Handle form, Point position) = 0;
+  // The pointer moved over the form, or anywhere while the left button is down after a press
+  // in the form (the position may then lie outside it).
+  virtual void MouseMove(Handle form, Point position) = 0;
+  // The pointer left the form while the left button was up.
+  virtual void MouseLeave(Handle form) = 0;
+  // The form's window gained or lost the keyboard focus of the window system.
+  virtual void ActivationChanged(Handle form, bool active) = 0;
   virtual void KeyDown(Handle form, Key key) = 0;
   virtual void KeyUp(Handle form, Key key) = 0;
   // A native button that runs its own press logic (Win32) reports the finished click.
@@ -79,7 +88,11 @@ struct DrawTarget {
 // How the core wants a button drawn; backends with native buttons may ignore it.
 struct ButtonLook {
   bool pressed = false;
+  // The form's focused control, which is also its default button (Enter clicks it). The focus
+  // itself shows only while the form's window is active.
   bool focused = false;
+  bool hot = false;  // the pointer is over the button
+  bool window_active = false;
   friend bool operator==(ButtonLook, ButtonLook) = default;
 };
 

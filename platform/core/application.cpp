@@ -90,6 +90,18 @@ void TApplication::MouseUp(platform::Handle form, platform::Point position) {
   Dispatch(form, [&](TForm& target) { target.HandleMouseUp(position); });
 }
 
+void TApplication::MouseMove(platform::Handle form, platform::Point position) {
+  Dispatch(form, [&](TForm& target) { target.HandleMouseMove(position); });
+}
+
+void TApplication::MouseLeave(platform::Handle form) {
+  Dispatch(form, [](TForm& target) { target.HandleMouseLeave(); });
+}
+
+void TApplication::ActivationChanged(platform::Handle form, bool active) {
+  Dispatch(form, [active](TForm& target) { target.HandleActivation(active); });
+}
+
 void TApplication::KeyDown(platform::Handle form, platform::Key key) {
   Dispatch(form, [&](TForm& target) { target.HandleKey(key, true); });
 }

@@ -52,6 +52,9 @@ class TApplication : public TComponent, private platform::BackendEvents {
 
   void MouseDown(platform::Handle form, platform::Point position) override;
   void MouseUp(platform::Handle form, platform::Point position) override;
+  void MouseMove(platform::Handle form, platform::Point position) override;
+  void MouseLeave(platform::Handle form) override;
+  void ActivationChanged(platform::Handle form, bool active) override;
   void KeyDown(platform::Handle form, platform::Key key) override;
   void KeyUp(platform::Handle form, platform::Key key) override;
   void ButtonClicked(platform::Handle button) override;

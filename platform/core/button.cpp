@@ -31,13 +31,21 @@ platform::Handle TButton::CreateWindowHandle() {
 
 void TButton::FocusChanged(bool focused) {
   focused_ = focused;
-  // As on Windows, losing the focus ends a press without a click, whether the press came from
-  // Space or from the mouse: the release that follows finds nothing pressed.
-  if (!focused) {
-    pressed_by_key_ = false;
-    pressed_by_mouse_ = false;
-  }
+  if (!focused) EndPresses();
   UpdateLook();
+}
+
+void TButton::WindowActiveChanged(bool active) {
+  window_active_ = active;
+  if (!active) EndPresses();
+  UpdateLook();
+}
+
+// As on Windows, losing the focus ends a press without a click, whether the press came from
+// Space or from the mouse: the release that follows finds nothing pressed.
+void TButton::EndPresses() {
+  pressed_by_key_ = false;
+  pressed_by_mouse_ = false;
 }
 
 void TButton::KeyDown(platform::Key key) {
@@ -56,21 +64,36 @@ void TButton::KeyUp(platform::Key key) {
   Click();
 }
 
-void TButton::MouseDown(platform::Point) {
+void TButton::MouseDown(platform::Point position) {
   pressed_by_mouse_ = true;
+  pointer_inside_ = BoundsRect().Contains(position);
   UpdateLook();
 }
 
 void TButton::MouseUp(platform::Point position) {
-  if (!pressed_by_mouse_) return;
+  pointer_inside_ = BoundsRect().Contains(position);
+  const bool clicked = pressed_by_mouse_ && pointer_inside_;
   pressed_by_mouse_ = false;
   UpdateLook();
-  if (BoundsRect().Contains(position)) Click();
+  if (clicked) Click();
+}
+
+void TButton::MouseMove(platform::Point position) {
+  pointer_inside_ = BoundsRect().Contains(position);
+  UpdateLook();
+}
+
+void TButton::MouseLeave() {
+  pointer_inside_ = false;
+  UpdateLook();
 }
 
 void TButton::UpdateLook() {
-  const platform::ButtonLook look{.pressed = pressed_by_mouse_ || pressed_by_key_,
-                                  .focused = focused_};
+  const platform::ButtonLook look{
+      .pressed = (pressed_by_mouse_ && pointer_inside_) || pressed_by_key_,
+      .focused = focused_,
+      .hot = pointer_inside_,
+      .window_active = window_active_};
   if (look == look_) return;
   look_ = look;
   if (HandleAllocated()) WidgetSet().SetButtonLook(Handle(), look_);

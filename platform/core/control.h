@@ -80,9 +80,14 @@ class TWinControl : public TControl {
   virtual void KeyDown(platform::Key /*key*/) {}
   virtual void KeyUp(platform::Key /*key*/) {}
   // Mouse input in the form's client coordinates; the control that took the press gets the
-  // release wherever it happens.
+  // moves and the release wherever they happen, until the release. Otherwise moves go to the
+  // control under the pointer, and MouseLeave to the one it has left.
   virtual void MouseDown(platform::Point /*position*/) {}
   virtual void MouseUp(platform::Point /*position*/) {}
+  virtual void MouseMove(platform::Point /*position*/) {}
+  virtual void MouseLeave() {}
+  // The form's window gained or lost the keyboard focus of the window system.
+  virtual void WindowActiveChanged(bool /*active*/) {}
 
  protected:
   // Creates this control's own window; the parent's handle exists already.

@@ -1,6 +1,8 @@
 #include "platform/core/form.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "platform/core/application.h"
 #include "platform/core/form_loader.h"
@@ -73,22 +75,63 @@ void TForm::Close() {
   Application->Terminate();
 }
 
-void TForm::HandleMouseDown(platform::Point position) {
+TWinControl* TForm::ControlAt(platform::Point position) const {
   for (TControl* control : Controls()) {
     auto* target = dynamic_cast<TWinControl*>(control);
-    if (target == nullptr || !target->BoundsRect().Contains(position)) continue;
-    // A button takes the focus when pressed, as on Windows.
-    if (target->TabStop()) SetActiveControl(target);
-    mouse_capture_ = target;
-    target->MouseDown(position);
-    return;
+    if (target != nullptr && target->BoundsRect().Contains(position)) return target;
   }
+  return nullptr;
+}
+
+TWinControl* TForm::StillHere(TWinControl* control) const {
+  return std::ranges::find(Controls(), control) != Controls().end() ? control : nullptr;
+}
+
+void TForm::SetHotControl(TWinControl* control) {
+  TWinControl* left = StillHere(hot_control_);
+  hot_control_ = control;
+  if (left != nullptr && left != control) left->MouseLeave();
+}
+
+void TForm::HandleMouseDown(platform::Point position) {
+  TWinControl* target = ControlAt(position);
+  SetHotControl(target);
+  if (target == nullptr) return;
+  // A button takes the focus when pressed, as on Windows.
+  if (target->TabStop()) SetActiveControl(target);
+  mouse_capture_ = target;
+  target->MouseDown(position);
 }
 
 void TForm::HandleMouseUp(platform::Point position) {
-  TWinControl* target = mouse_capture_;
-  mouse_capture_ = nullptr;
-  if (target != nullptr) target->MouseUp(position);
+  TWinControl* target = StillHere(std::exchange(mouse_capture_, nullptr));
+  if (target == nullptr) return;
+  target->MouseUp(position);
+  // The capture ends: from now on the pointer is over whatever lies under it.
+  hot_control_ = target;
+  HandleMouseMove(position);
+}
+
+void TForm::HandleMouseMove(platform::Point position) {
+  if (TWinControl* capture = StillHere(mouse_capture_)) {
+    capture->MouseMove(position);
+    return;
+  }
+  TWinControl* target = ControlAt(position);
+  SetHotControl(target);
+  if (target != nullptr) target->MouseMove(position);
+}
+
+void TForm::HandleMouseLeave() {
+  if (StillHere(mouse_capture_) == nullptr) SetHotControl(nullptr);
+}
+
+void TForm::HandleActivation(bool active) {
+  if (active == window_active_) return;
+  window_active_ = active;
+  for (TControl* control : Controls()) {
+    if (auto* target = dynamic_cast<TWinControl*>(control)) target->WindowActiveChanged(active);
+  }
 }
 
 void TForm::HandleKey(platform::Key key, bool down) {

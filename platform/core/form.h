@@ -6,7 +6,8 @@
 // class known, whose published tables the layout binds to.
 //
 // The form routes the backend's input: keys to the focused control, a mouse press to the
-// control under it and the release to the same control.
+// control under it and the moves and release that follow to the same control; other moves to
+// the control under the pointer. Its window's activation goes to all its controls.
 #pragma once
 
 #include <string>
@@ -45,6 +46,10 @@ class TForm : public TWinControl {
 
   void HandleMouseDown(platform::Point position);
   void HandleMouseUp(platform::Point position);
+  void HandleMouseMove(platform::Point position);
+  void HandleMouseLeave();
+  void HandleActivation(bool active);
+  bool WindowActive() const { return window_active_; }
   void HandleKey(platform::Key key, bool down);
   void HandleResize(platform::Size client);
   TControl* FindControlByHandle(platform::Handle handle);
@@ -54,10 +59,16 @@ class TForm : public TWinControl {
 
  private:
   TWinControl* FirstInTabOrder() const;
+  TWinControl* ControlAt(platform::Point position) const;
+  // `control` if it still stands in the form, else null.
+  TWinControl* StillHere(TWinControl* control) const;
+  void SetHotControl(TWinControl* control);
 
   std::int32_t client_width_ = 0;
   std::int32_t client_height_ = 0;
   std::string lcl_version_;
   TWinControl* active_control_ = nullptr;
   TWinControl* mouse_capture_ = nullptr;
+  TWinControl* hot_control_ = nullptr;  // under the pointer
+  bool window_active_ = false;
 };

@@ -35,6 +35,18 @@ void HeadlessBackend::ReleaseMouse(Point position) {
   Post([this, position](BackendEvents& events) { events.MouseUp(main_form_, position); });
 }
 
+void HeadlessBackend::MoveMouse(Point position) {
+  Post([this, position](BackendEvents& events) { events.MouseMove(main_form_, position); });
+}
+
+void HeadlessBackend::MouseLeavesForm() {
+  Post([this](BackendEvents& events) { events.MouseLeave(main_form_); });
+}
+
+void HeadlessBackend::SetFormActive(bool active) {
+  Post([this, active](BackendEvents& events) { events.ActivationChanged(main_form_, active); });
+}
+
 void HeadlessBackend::ResizeForm(Size client) {
   Window& form = windows_.at(main_form_);
   const Size old_size = pixels_size_;
@@ -126,6 +138,7 @@ void HeadlessBackend::DestroyWindow(Handle window) {
 void HeadlessBackend::ShowForm(Handle form, Handle focus) {
   windows_.at(form).shown = true;
   focus_ = focus;
+  Post([form](BackendEvents& events) { events.ActivationChanged(form, true); });
 }
 
 void HeadlessBackend::SetButtonLook(Handle button, ButtonLook look) {

@@ -48,6 +48,10 @@ class HeadlessBackend final : public Backend {
   void ReleaseKey(Key key);
   void PressMouse(Point position);
   void ReleaseMouse(Point position);
+  void MoveMouse(Point position);
+  void MouseLeavesForm();
+  // The form's window gains or loses the keyboard (showing it gives it the keyboard too).
+  void SetFormActive(bool active);
   void ResizeForm(Size client);
   void Cover(const Rect& client_area);
   void Uncover();

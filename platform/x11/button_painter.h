@@ -1,11 +1,9 @@
-// Paints a push button on its own window: the face, a raised bevel (sunken while pressed),
-// the caption centred in the desktop's sans-serif user-interface font at 9 points (through
-// Xft, so fontconfig picks the font and Xft the DPI), and a dotted focus rectangle while the
-// button has the keyboard focus.
-//
-// The font is opened on the first paint, not at start-up: initialising fontconfig takes
-// longer than the rest of start-up together, and the program's one button is out of view
-// until the window is enlarged.
+// Paints a push button on its own window in the look of a themed Windows push button (common
+// controls 6): a flat face inside a one-pixel border, grey normally; the default button (the
+// focused one) with a second, inner ring in the accent colour; a lighter, blue-tinted face and
+// an accent border while the pointer is over it; a darker one while pressed. The caption is
+// centred and does not move when pressed. The dotted focus rectangle shows only while the
+// button is focused and its window has the keyboard.
 #pragma once
 
 #include <X11/Xft/Xft.h>
@@ -14,13 +12,14 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/x11/caption_font.h"
 #include "platform/x11/pixel_format.h"
 
 namespace platform::x11 {
 
 class ButtonPainter {
  public:
-  ButtonPainter(Display* display, const PixelFormat& format, Rgb face);
+  ButtonPainter(Display* display, const PixelFormat& format);
   ~ButtonPainter();
   ButtonPainter(const ButtonPainter&) = delete;
   ButtonPainter& operator=(const ButtonPainter&) = delete;
@@ -29,29 +28,17 @@ class ButtonPainter {
   void Paint(Window window, Size size, const std::string& caption, ButtonLook look);
 
  private:
-  struct Bevel {
-    unsigned long top_left;
-    unsigned long bottom_right;
-  };
-
-  void FillEdges(Window window, Size size, std::int32_t inset, Bevel bevel);
+  void FillRing(Window window, Size size, std::int32_t inset, unsigned long pixel);
   void DrawFocusRectangle(Window window, Size size);
-  void DrawCaption(Window window, Size size, const std::string& caption, Point offset);
-  XftFont* Font();
+  void DrawCaption(Window window, Size size, const std::string& caption);
 
   Display* display_;
+  const PixelFormat& format_;
   Visual* visual_;
   Colormap colormap_;
-  unsigned long face_;
-  unsigned long highlight_;
-  unsigned long light_;
-  unsigned long shadow_;
-  unsigned long dark_shadow_;
-  unsigned long text_;
   GC gc_;
   XftColor text_color_{};
-  XftFont* font_ = nullptr;
-  bool font_opened_ = false;
+  CaptionFont font_;
 };
 
 }  // namespace platform::x11

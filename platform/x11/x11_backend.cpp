@@ -17,9 +17,11 @@
 namespace platform {
 namespace {
 
-// Top-level input: keys and the mouse, from the window itself and from the button inside it.
-constexpr long kFormEvents =
-    KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
+// Top-level input: keys and the mouse, from the window itself and from the button inside it;
+// the pointer's crossings of the window's border, and its keyboard focus.
+constexpr long kFormEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                             PointerMotionMask | EnterWindowMask | LeaveWindowMask |
+                             FocusChangeMask | StructureNotifyMask;
 
 std::optional<Key> KeyOf(const XKeyEvent& event) {
   switch (XLookupKeysym(const_cast<XKeyEvent*>(&event), 0)) {
@@ -43,7 +45,7 @@ unsigned Extent(std::int32_t length) {
 X11Backend::X11Backend(std::span<const EmbeddedResource> resources)
     : resources_(resources),
       format_(*DefaultVisual(display_.get(), DefaultScreen(display_.get()))),
-      painter_(display_.get(), format_, kButtonFace),
+      painter_(display_.get(), format_),
       lines_(display_.get(), format_) {}
 
 // Windows still standing go with the connection.
@@ -83,13 +85,15 @@ Handle X11Backend::CreateForm(const FormParams& params) {
 Handle X11Backend::CreateButton(const ButtonParams& params) {
   Display* display = display_.get();
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = format_.PixelOf(kButtonFace);
+  // No background: the server leaves the button as it is until it is painted whole, so a
+  // change of look does not flash.
+  attributes.background_pixmap = None;
   attributes.event_mask = ExposureMask;  // its input goes to the form (see the header)
   const Rect& bounds = params.bounds;
   const Window window =
       XCreateWindow(display, params.form, bounds.left, bounds.top, Extent(bounds.Width()),
                     Extent(bounds.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-                    CWBackPixel | CWEventMask, &attributes);
+                    CWBackPixmap | CWEventMask, &attributes);
   buttons_.push_back({.window = window,
                       .form = params.form,
                       .caption = params.caption,
@@ -184,6 +188,11 @@ const std::array<X11Backend::EventHandler, LASTEvent>& X11Backend::EventHandlers
     handlers[KeyRelease] = &X11Backend::OnKeyRelease;
     handlers[ButtonPress] = &X11Backend::OnButtonPress;
     handlers[ButtonRelease] = &X11Backend::OnButtonRelease;
+    handlers[MotionNotify] = &X11Backend::OnMotionNotify;
+    handlers[EnterNotify] = &X11Backend::OnEnterNotify;
+    handlers[LeaveNotify] = &X11Backend::OnLeaveNotify;
+    handlers[FocusIn] = &X11Backend::OnFocusIn;
+    handlers[FocusOut] = &X11Backend::OnFocusOut;
     handlers[Expose] = &X11Backend::OnExpose;
     handlers[ConfigureNotify] = &X11Backend::OnConfigureNotify;
     handlers[MapNotify] = &X11Backend::OnMapNotify;
@@ -220,6 +229,47 @@ void X11Backend::OnButtonRelease(const XEvent& event, BackendEvents& events) {
   const XButtonEvent& release = event.xbutton;
   if (release.button != Button1 || FindForm(release.window) == nullptr) return;
   events.MouseUp(release.window, {release.x, release.y});
+}
+
+void X11Backend::OnMotionNotify(const XEvent& event, BackendEvents& events) {
+  const XMotionEvent& motion = event.xmotion;
+  if (FindForm(motion.window) != nullptr) events.MouseMove(motion.window, {motion.x, motion.y});
+}
+
+void X11Backend::OnEnterNotify(const XEvent& event, BackendEvents& events) {
+  const XCrossingEvent& crossing = event.xcrossing;
+  if (FindForm(crossing.window) != nullptr) {
+    events.MouseMove(crossing.window, {crossing.x, crossing.y});
+  }
+}
+
+// Into the button (NotifyInferior) is still over the form. While the left button is down,
+// the press's grab keeps the moves coming; the core follows the pointer by them.
+void X11Backend::OnLeaveNotify(const XEvent& event, BackendEvents& events) {
+  const XCrossingEvent& crossing = event.xcrossing;
+  if (crossing.detail == NotifyInferior || (crossing.state & Button1Mask) != 0) return;
+  if (FindForm(crossing.window) != nullptr) events.MouseLeave(crossing.window);
+}
+
+// Focus events with detail NotifyPointer are about the window under the pointer when the
+// focus is the pointer's root (X11 protocol, "Input Focus Events"), not about this window's
+// focus; NotifyInferior moves it within the window.
+void X11Backend::OnFocusIn(const XEvent& event, BackendEvents& events) {
+  if (event.xfocus.detail == NotifyPointer) return;
+  if (FormWindow* form = FindForm(event.xfocus.window)) SetActive(*form, true, events);
+}
+
+// A keyboard grab (mode NotifyGrab) takes the keys away as well: a Space held meanwhile would
+// be released elsewhere, so it counts as losing the focus.
+void X11Backend::OnFocusOut(const XEvent& event, BackendEvents& events) {
+  if (event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyInferior) return;
+  if (FormWindow* form = FindForm(event.xfocus.window)) SetActive(*form, false, events);
+}
+
+void X11Backend::SetActive(FormWindow& form, bool active, BackendEvents& events) {
+  if (form.active == active) return;
+  form.active = active;
+  events.ActivationChanged(form.window, active);
 }
 
 // The form's own exposures need nothing: the server fills them with its background.

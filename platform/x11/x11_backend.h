@@ -5,9 +5,10 @@
 // is a child window that this backend paints (button_painter.h) as the core's ButtonLook
 // says; the press logic is the core's. Input is selected on the top-level window only: key
 // and mouse events in the button propagate to it, so every position arrives in the form's
-// client coordinates, and the implicit grab of a press keeps the release coming to it
-// wherever the pointer goes. Lines are plotted by the class library's rasterizer and sent in
-// batches (line_batch.h), at the end of each event handled.
+// client coordinates, and the implicit grab of a press keeps the moves and the release coming
+// to it wherever the pointer goes. The pointer's moves and the window's keyboard focus are
+// reported too, for the button's hover, drag-off and focus looks. Lines are plotted by the class
+// library's rasterizer and sent in batches (line_batch.h), at the end of each event handled.
 //
 // This header is the backend's own and includes Xlib; the rest of the program makes the
 // backend through create_x11_backend.h. Start reading at ProcessMessages in x11_backend.cpp;
@@ -63,6 +64,7 @@ class X11Backend final : public Backend {
     Size client;
     bool mapped = false;
     bool focus_when_mapped = false;
+    bool active = false;  // has the keyboard focus
   };
   struct ButtonWindow {
     Window window;
@@ -79,6 +81,12 @@ class X11Backend final : public Backend {
   void OnKeyRelease(const XEvent& event, BackendEvents& events);
   void OnButtonPress(const XEvent& event, BackendEvents& events);
   void OnButtonRelease(const XEvent& event, BackendEvents& events);
+  void OnMotionNotify(const XEvent& event, BackendEvents& events);
+  void OnEnterNotify(const XEvent& event, BackendEvents& events);
+  void OnLeaveNotify(const XEvent& event, BackendEvents& events);
+  void OnFocusIn(const XEvent& event, BackendEvents& events);
+  void OnFocusOut(const XEvent& event, BackendEvents& events);
+  void SetActive(FormWindow& form, bool active, BackendEvents& events);
   void OnExpose(const XEvent& event, BackendEvents& events);
   void OnConfigureNotify(const XEvent& event, BackendEvents& events);
   void OnMapNotify(const XEvent& event, BackendEvents& events);

@@ -1,7 +1,8 @@
 // The button's press logic, step by step: which steps click, and the look the button asks its
 // window to show after each one. A press by Space or by the mouse clicks on its release (the
-// mouse's only inside the button); Return clicks at once; losing the focus ends a press without
-// a click.
+// mouse's only inside the button); Return clicks at once; losing the focus, or the window
+// losing it, ends a press without a click. A mouse press looks pressed only while the pointer
+// is over the button; the pointer over it makes it hot.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -32,6 +33,11 @@ enum class Step {
   kMouseUpOutside,
   kFocusToOtherButton,
   kFocusBack,
+  kMouseMoveInside,
+  kMouseMoveOutside,
+  kMouseLeavesForm,
+  kWindowDeactivated,
+  kWindowActivated,
 };
 
 struct Expected {
@@ -97,9 +103,10 @@ const PressCase kPressCases[] = {
       {kMouseUpInside, 0, kUp, kFocused}}},
 };
 
-class ButtonPress : public testing::TestWithParam<PressCase> {
+template <class Case>
+class ButtonFixture : public testing::TestWithParam<Case> {
  protected:
-  ButtonPress() {
+  ButtonFixture() {
     button_.SetTabOrder(0);
     other_button_.SetTabOrder(1);
     button_.SetOnClick([this](TObject* sender) {
@@ -130,6 +137,16 @@ class ButtonPress : public testing::TestWithParam<PressCase> {
         return form.SetActiveControl(&other_button_);
       case kFocusBack:
         return form.SetActiveControl(&button_);
+      case kMouseMoveInside:
+        return form.HandleMouseMove(kInside);
+      case kMouseMoveOutside:
+        return form.HandleMouseMove(kOutside);
+      case kMouseLeavesForm:
+        return form.HandleMouseLeave();
+      case kWindowDeactivated:
+        return form.HandleActivation(false);
+      case kWindowActivated:
+        return form.HandleActivation(true);
     }
   }
 
@@ -140,6 +157,8 @@ class ButtonPress : public testing::TestWithParam<PressCase> {
   TButton& other_button_ = form_.Add<TButton>(kOtherButton);
   int clicks_ = 0;
 };
+
+using ButtonPress = ButtonFixture<PressCase>;
 
 TEST_P(ButtonPress, ClicksAndLooksAsEachStepRequires) {
   ASSERT_EQ(form_.Form().ActiveControl(), &button_) << "first in tab order";
@@ -155,6 +174,86 @@ TEST_P(ButtonPress, ClicksAndLooksAsEachStepRequires) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ButtonPress, testing::ValuesIn(kPressCases),
+                         [](const auto& test) { return test.param.name; });
+
+// The whole look, in a window that has the keyboard from the start.
+struct LookStep {
+  Step step;
+  int clicks;
+  platform::ButtonLook look;
+};
+
+struct LookCase {
+  std::string name;
+  std::vector<LookStep> steps;
+};
+
+void PrintTo(const LookCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+constexpr platform::ButtonLook kResting{.focused = true, .window_active = true};
+constexpr platform::ButtonLook kHot{.focused = true, .hot = true, .window_active = true};
+constexpr platform::ButtonLook kPressedHot{
+    .pressed = true, .focused = true, .hot = true, .window_active = true};
+constexpr platform::ButtonLook kInactive{.focused = true};
+constexpr platform::ButtonLook kInactiveHot{.focused = true, .hot = true};
+
+const LookCase kLookCases[] = {
+    {"PointerOverTheButtonMakesItHot",
+     {{kMouseMoveOutside, 0, kResting},
+      {kMouseMoveInside, 0, kHot},
+      {kMouseMoveOutside, 0, kResting},
+      {kMouseMoveInside, 0, kHot},
+      {kMouseLeavesForm, 0, kResting}}},
+    {"DraggedOffThePressLooksRaisedAndBackPressed",
+     {{kMouseMoveInside, 0, kHot},
+      {kMouseDownInside, 0, kPressedHot},
+      {kMouseMoveOutside, 0, kResting},
+      {kMouseLeavesForm, 0, kResting},
+      {kMouseMoveInside, 0, kPressedHot},
+      {kMouseMoveOutside, 0, kResting},
+      {kMouseUpOutside, 0, kResting},
+      {kMouseMoveInside, 0, kHot}}},
+    {"DraggedOffAndBackClicks",
+     {{kMouseDownInside, 0, kPressedHot},
+      {kMouseMoveOutside, 0, kResting},
+      {kMouseMoveInside, 0, kPressedHot},
+      {kMouseUpInside, 1, kHot}}},
+    {"WindowLosingTheKeyboardWhileSpaceIsDown",
+     {{kSpaceDown, 0, {.pressed = true, .focused = true, .window_active = true}},
+      {kWindowDeactivated, 0, kInactive},
+      {kSpaceUp, 0, kInactive},
+      {kWindowActivated, 0, kResting},
+      {kSpaceDown, 0, {.pressed = true, .focused = true, .window_active = true}},
+      {kSpaceUp, 1, kResting}}},
+    {"WindowLosingTheKeyboardWhileTheMouseIsDown",
+     {{kMouseDownInside, 0, kPressedHot},
+      {kWindowDeactivated, 0, kInactiveHot},
+      {kMouseMoveOutside, 0, kInactive},
+      {kMouseMoveInside, 0, kInactiveHot},
+      {kMouseUpInside, 0, kInactiveHot}}},
+};
+
+using ButtonLookSteps = ButtonFixture<LookCase>;
+
+TEST_P(ButtonLookSteps, FollowsThePointerPressesAndWindow) {
+  form_.Form().HandleActivation(true);
+  EXPECT_EQ(Look(), kResting);
+  int index = 0;
+  for (const LookStep& expected : GetParam().steps) {
+    SCOPED_TRACE("step " + std::to_string(index++));
+    Take(expected.step);
+    EXPECT_EQ(clicks_, expected.clicks);
+    const platform::ButtonLook look = Look();
+    EXPECT_EQ(look.pressed, expected.look.pressed);
+    EXPECT_EQ(look.focused, expected.look.focused);
+    EXPECT_EQ(look.hot, expected.look.hot);
+    EXPECT_EQ(look.window_active, expected.look.window_active);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ButtonLookSteps, testing::ValuesIn(kLookCases),
                          [](const auto& test) { return test.param.name; });
 
 }  // namespace

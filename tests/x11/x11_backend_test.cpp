@@ -1,6 +1,7 @@
 // The X11 backend driven directly on Xvfb: lines reach the window as the class library's
 // rasterizer plots them, clipped to the clip rectangle and to the window, in the colour asked
-// for. The window is read back through a connection of the test's own.
+// for; a button shows each look the core can ask for. The window is read back through a
+// connection of the test's own.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 
 #include "platform/raster/line_raster.h"
 #include "platform/x11/create_x11_backend.h"
+#include "tests/x11/button_pixels.h"
 #include "tests/x11/x_session.h"
 #include "tests/x11/xvfb_server.h"
 
@@ -28,6 +30,9 @@ class IgnoredEvents final : public platform::BackendEvents {
  public:
   void MouseDown(platform::Handle, Point) override {}
   void MouseUp(platform::Handle, Point) override {}
+  void MouseMove(platform::Handle, Point) override {}
+  void MouseLeave(platform::Handle) override {}
+  void ActivationChanged(platform::Handle, bool) override {}
   void KeyDown(platform::Handle, platform::Key) override {}
   void KeyUp(platform::Handle, platform::Key) override {}
   void ButtonClicked(platform::Handle) override {}
@@ -107,6 +112,67 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
         << "pixels differ";
     backend.DestroyWindow(form);
   }
+}
+
+TEST(X11Backend, PaintsEachLookOfTheButton) {
+  using platform::ButtonLook;
+  const struct {
+    const char* name;
+    ButtonLook look;
+    ButtonPixels pixels;
+  } cases[] = {
+      {"normal", {}, kNormalButton},
+      {"default with focus", {.focused = true, .window_active = true}, kDefaultFocused},
+      {"default in an inactive window", {.focused = true}, kDefaultInactive},
+      {"hot", {.hot = true}, kHotButton},
+      {"hot default with focus",
+       {.focused = true, .hot = true, .window_active = true},
+       kDefaultHot},
+      {"pressed",
+       {.pressed = true, .focused = true, .hot = true, .window_active = true},
+       kPressedButton},
+      {"pressed, pointer elsewhere",
+       {.pressed = true, .focused = true, .window_active = true},
+       kPressedButton},
+  };
+  constexpr Rect kButton = Rect::FromBounds(20, 15, 107, 32);
+
+  XvfbServer server;
+  XSession session(server.display_name());
+  ASSERT_EQ(setenv("DISPLAY", server.display_name().c_str(), 1), 0);
+  const std::unique_ptr<platform::Backend> x11_backend = platform::CreateX11Backend({});
+  platform::Backend& backend = *x11_backend;
+  IgnoredEvents events;
+  const platform::Handle form =
+      backend.CreateForm({.caption = "Button",
+                          .client_bounds = Rect::FromBounds(10, 10, 150, 60),
+                          .background = {240, 240, 240}});
+  const platform::Handle button =
+      backend.CreateButton({.form = form, .caption = "Fractal", .bounds = kButton});
+  backend.ShowForm(form, button);
+  ASSERT_EQ(session.WaitForWindowOf(getpid(), 10s), form);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend.SetButtonLook(button, c.look);
+    std::string difference;
+    const Image picture = session.CaptureWhen(
+        form,
+        [&](const Image& image) {
+          backend.ProcessMessages(events);  // paints on the exposure
+          difference = ButtonDifference(image, kButton, c.pixels);
+          return difference.empty();
+        },
+        10s);
+    EXPECT_EQ(difference, "");
+    // The caption: black ink, centred, of a 12-pixel font.
+    const Ink ink = CaptionInk(picture, kButton, c.pixels.face);
+    ASSERT_GT(ink.pixels, 30) << "no caption";
+    EXPECT_NEAR(ink.box.left + ink.box.right, kButton.Width(), 4) << "centred across";
+    EXPECT_NEAR(ink.box.top + ink.box.bottom, kButton.Height(), 6) << "centred down";
+    EXPECT_GE(ink.box.Height(), 7);
+    EXPECT_LE(ink.box.Height(), 14);
+  }
+  backend.DestroyWindow(form);
 }
 
 }  // namespace

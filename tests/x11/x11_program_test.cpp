@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/x11/button_pixels.h"
 #include "tests/x11/headless_reference.h"
 #include "tests/x11/program_process.h"
 #include "tests/x11/x_session.h"
@@ -33,10 +34,8 @@ constexpr auto kPatience = 10s;
 constexpr Point kClientOrigin{419, 145};
 constexpr Rgb kButtonFace{240, 240, 240};
 constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kDarkShadow{105, 105, 105};
-constexpr Rgb kLight{227, 227, 227};
-constexpr Rgb kShadow{160, 160, 160};
+// In the window, beside the button but off it.
+constexpr Point kBesideTheButton{kButtonCentre.x, kButton.top - 30};
 
 Point OnScreen(Point client) {
   return {kClientOrigin.x + client.x, kClientOrigin.y + client.y};
@@ -70,16 +69,29 @@ int CountPixels(const Image& image, Rgb color) {
   return static_cast<int>(std::ranges::count(image.pixels, color));
 }
 
-Rgb ButtonPixel(const Image& image, Point in_button) {
-  return image.At({kButton.left + in_button.x, kButton.top + in_button.y});
+// The button's pixels alone.
+std::vector<Rgb> ButtonOf(const Image& image) {
+  std::vector<Rgb> pixels;
+  for (std::int32_t y = kButton.top; y < kButton.bottom; ++y) {
+    for (std::int32_t x = kButton.left; x < kButton.right; ++x) pixels.push_back(image.At({x, y}));
+  }
+  return pixels;
 }
 
-bool ButtonRaised(const Image& image) {
-  return image.size == kEnlargedClient && ButtonPixel(image, {0, 0}) == kWhite;
-}
-
-bool ButtonSunken(const Image& image) {
-  return image.size == kEnlargedClient && ButtonPixel(image, {0, 0}) == kDarkShadow;
+// Waits until the button in `window` shows `look`; the difference if it does not, and the
+// last picture.
+std::string AwaitButtonIn(XSession& session, WindowId window, const ButtonPixels& look,
+                          Image* picture = nullptr) {
+  std::string difference;
+  const Image last = session.CaptureWhen(
+      window,
+      [&](const Image& image) {
+        difference = ButtonDifference(image, kButton, look);
+        return difference.empty();
+      },
+      kPatience);
+  if (picture != nullptr) *picture = last;
+  return difference;
 }
 
 class X11ProgramSequence : public testing::Test {
@@ -105,8 +117,12 @@ class X11ProgramSequence : public testing::Test {
             kPatience),
         expected);
   }
-  static Image AwaitButton(bool (*look)(const Image&)) {
-    return run_->session.CaptureWhen(run_->window, look, kPatience);
+  static std::string AwaitButton(const ButtonPixels& look, Image* picture = nullptr) {
+    return AwaitButtonIn(run_->session, run_->window, look, picture);
+  }
+  // The picture, checked at once: what must not have changed.
+  static std::string Unchanged(const Image& expected) {
+    return Differences(run_->session.Capture(run_->window), expected);
   }
 
   static inline std::unique_ptr<Run> run_;
@@ -168,47 +184,34 @@ TEST_F(X11ProgramSequence, EnlargingShowsBackgroundInTheNewArea) {
   EXPECT_EQ(AwaitPicture(run_->reference.after_enlarge), "");
 }
 
-TEST_F(X11ProgramSequence, ButtonIsRaisedWithCentredCaptionAndFocusRectangle) {
-  const Image picture = AwaitButton(ButtonRaised);
-  ASSERT_TRUE(ButtonRaised(picture));
-  const Size size{kButton.Width(), kButton.Height()};
-  EXPECT_EQ(ButtonPixel(picture, {size.width - 1, size.height - 1}), kDarkShadow);
-  EXPECT_EQ(ButtonPixel(picture, {1, 1}), kLight);
-  EXPECT_EQ(ButtonPixel(picture, {size.width - 2, size.height - 2}), kShadow);
-  // The focus rectangle: every other pixel, four pixels in.
-  EXPECT_EQ(ButtonPixel(picture, {4, 4}), kBlack);
-  EXPECT_EQ(ButtonPixel(picture, {5, 4}), kButtonFace);
-  EXPECT_EQ(ButtonPixel(picture, {6, 4}), kBlack);
-  EXPECT_EQ(ButtonPixel(picture, {4, 6}), kBlack);
+TEST_F(X11ProgramSequence, ButtonIsTheFocusedDefaultWithItsCaptionCentred) {
+  Image picture;
+  ASSERT_EQ(AwaitButton(kDefaultFocused, &picture), "");
+  const Ink ink = CaptionInk(picture, kButton, kFace);
+  ASSERT_GT(ink.pixels, 30) << "no caption";
+  EXPECT_NEAR(ink.box.left + ink.box.right, kButton.Width(), 4) << "centred across";
+  EXPECT_NEAR(ink.box.top + ink.box.bottom, kButton.Height(), 6) << "centred down";
+  EXPECT_GE(ink.box.Height(), 7) << "a 12-pixel font";
+  EXPECT_LE(ink.box.Height(), 14) << "a 12-pixel font";
+}
 
-  // The caption's ink, inside the focus rectangle.
-  Rect ink{size.width, size.height, 0, 0};
-  int ink_pixels = 0;
-  for (std::int32_t y = 5; y < size.height - 5; ++y) {
-    for (std::int32_t x = 5; x < size.width - 5; ++x) {
-      if (ButtonPixel(picture, {x, y}) == kButtonFace) continue;
-      ++ink_pixels;
-      ink = {std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x + 1),
-             std::max(ink.bottom, y + 1)};
-    }
-  }
-  ASSERT_GT(ink_pixels, 30) << "no caption";
-  EXPECT_NEAR(ink.left + ink.right, size.width, 4) << "centred across";
-  EXPECT_NEAR(ink.top + ink.bottom, size.height, 6) << "centred down";
-  EXPECT_GE(ink.Height(), 7) << "a 9-point font";
-  EXPECT_LE(ink.Height(), 16) << "a 9-point font";
+TEST_F(X11ProgramSequence, PointerOverTheButtonMakesItHot) {
+  XSession& session = run_->session;
+  session.MovePointer(OnScreen(kButtonCentre));
+  EXPECT_EQ(AwaitButton(kDefaultHot), "");
+  session.MovePointer(OnScreen(kBesideTheButton));
+  EXPECT_EQ(AwaitButton(kDefaultFocused), "");
 }
 
 TEST_F(X11ProgramSequence, MouseClickDrawsTheWholeFigure) {
   XSession& session = run_->session;
   session.MovePointer(OnScreen(kButtonCentre));
   session.PressLeftButton();
-  EXPECT_TRUE(ButtonSunken(AwaitButton(ButtonSunken))) << "sunken while pressed";
-  EXPECT_EQ(Differences(session.Capture(run_->window), run_->reference.after_enlarge), "")
-      << "nothing drawn before the release";
+  EXPECT_EQ(AwaitButton(kPressedButton), "") << "pressed while the mouse button is down";
+  EXPECT_EQ(Unchanged(run_->reference.after_enlarge), "") << "nothing drawn before the release";
   session.ReleaseLeftButton();
   EXPECT_EQ(AwaitPicture(run_->reference.after_click), "");
-  EXPECT_TRUE(ButtonRaised(AwaitButton(ButtonRaised)));
+  EXPECT_EQ(AwaitButton(kDefaultHot), "") << "the pointer is still over it";
 }
 
 TEST_F(X11ProgramSequence, UnmapAndMapErase) {
@@ -217,22 +220,38 @@ TEST_F(X11ProgramSequence, UnmapAndMapErase) {
   session.Map(run_->window);
   session.SetFocus(run_->window);  // as a window manager does on restoring a window
   EXPECT_EQ(AwaitPicture(run_->reference.after_restore), "");
-  EXPECT_TRUE(ButtonRaised(AwaitButton(ButtonRaised))) << "the button is painted again";
+  EXPECT_EQ(AwaitButton(kDefaultHot), "") << "the button is painted again";
 }
 
-TEST_F(X11ProgramSequence, ReleaseOutsideTheButtonDoesNotClick) {
+TEST_F(X11ProgramSequence, DraggedOffThePressLooksRaisedAndReleasedOffDoesNotClick) {
   XSession& session = run_->session;
   for (int press = 0; press < 2; ++press) {
     session.MovePointer(OnScreen(kButtonCentre));
     session.PressLeftButton();
-    ASSERT_TRUE(ButtonSunken(AwaitButton(ButtonSunken)));
+    ASSERT_EQ(AwaitButton(kPressedButton), "");
     // The program handles events in order and sends each one's drawing before the next: the
     // second press showing means the first release has been handled, drawing and all.
-    EXPECT_EQ(Differences(session.Capture(run_->window), run_->reference.after_restore), "");
+    EXPECT_EQ(Unchanged(run_->reference.after_restore), "");
     session.MovePointer(OnScreen(Point{kButtonCentre.x, kButton.bottom + 10}));
+    EXPECT_EQ(AwaitButton(kDefaultFocused), "") << "dragged off";
+    session.MovePointer(OnScreen(Point{kButton.right - 2, kButtonCentre.y}));
+    EXPECT_EQ(AwaitButton(kPressedButton), "") << "back over the button";
+    session.MovePointer(OnScreen(kBesideTheButton));
+    EXPECT_EQ(AwaitButton(kDefaultFocused), "") << "dragged off again";
     session.ReleaseLeftButton();
-    ASSERT_TRUE(ButtonRaised(AwaitButton(ButtonRaised)));
   }
+}
+
+TEST_F(X11ProgramSequence, WindowLosingTheKeyboardEndsASpacePressWithoutAClick) {
+  XSession& session = run_->session;
+  session.PressKey("space");
+  ASSERT_EQ(AwaitButton(kPressedButton), "");
+  session.SetFocus(0);
+  EXPECT_EQ(AwaitButton(kDefaultInactive), "") << "raised, without the focus rectangle";
+  session.ReleaseKey("space");
+  session.SetFocus(run_->window);
+  EXPECT_EQ(AwaitButton(kDefaultFocused), "");
+  EXPECT_EQ(Unchanged(run_->reference.after_restore), "") << "no click";
 }
 
 TEST_F(X11ProgramSequence, SpaceDrawsTheFigureAgainIdenticallyOnRelease) {
@@ -240,8 +259,8 @@ TEST_F(X11ProgramSequence, SpaceDrawsTheFigureAgainIdenticallyOnRelease) {
   // With the pointer in the button, X reports the key from the button's window.
   session.MovePointer(OnScreen(kButtonCentre));
   session.PressKey("space");
-  EXPECT_TRUE(ButtonSunken(AwaitButton(ButtonSunken))) << "sunken while Space is down";
-  EXPECT_EQ(Differences(session.Capture(run_->window), run_->reference.after_restore), "");
+  EXPECT_EQ(AwaitButton(kPressedButton), "") << "pressed while Space is down";
+  EXPECT_EQ(Unchanged(run_->reference.after_restore), "");
   session.ReleaseKey("space");
   EXPECT_EQ(AwaitPicture(run_->reference.after_space), "");
   EXPECT_EQ(Differences(run_->reference.after_space, run_->reference.after_click), "");
@@ -260,6 +279,36 @@ TEST_F(X11ProgramSequence, DeleteWindowEndsTheProgramWithStatusZero) {
   EXPECT_TRUE(end->exited);
   EXPECT_EQ(end->status, 0);
   EXPECT_EQ(run_->program.Errors(), "");
+}
+
+// The caption's font has its size in pixels, as the button has: on a desktop of any DPI the
+// caption shows whole, and the same.
+TEST(X11ProgramCaption, IsWholeAndTheSameAtEveryXftDpi) {
+  XvfbServer server;
+  XSession session(server.display_name());
+  std::vector<Rgb> at_96;
+  for (const int dpi : {96, 192, 288}) {
+    SCOPED_TRACE("Xft.dpi " + std::to_string(dpi));
+    session.SetResources("Xft.dpi:\t" + std::to_string(dpi) + "\n");
+    ProgramProcess program(kProgram, server.display_name());
+    const WindowId window = session.WaitForWindowOf(program.pid(), kPatience);
+    ASSERT_NE(window, 0U);
+    session.Resize(window, kEnlargedClient);
+    Image picture;
+    ASSERT_EQ(AwaitButtonIn(session, window, kDefaultFocused, &picture), "");
+    const Ink ink = CaptionInk(picture, kButton, kFace);
+    ASSERT_GT(ink.pixels, 30) << "no caption";
+    // Inside the focus rectangle, with the face all round it.
+    EXPECT_GT(ink.box.left, 4);
+    EXPECT_GT(ink.box.top, 4);
+    EXPECT_LT(ink.box.right, kButton.Width() - 4);
+    EXPECT_LT(ink.box.bottom, kButton.Height() - 4);
+    if (dpi == 96) {
+      at_96 = ButtonOf(picture);
+    } else {
+      EXPECT_TRUE(ButtonOf(picture) == at_96) << "the button differs from the one at 96 DPI";
+    }
+  }
 }
 
 TEST(X11ProgramServerLoss, EndsWithinASecondWithAMessage) {

@@ -228,6 +228,13 @@ void XSession::SetFocus(WindowId window) {
   Sync();
 }
 
+void XSession::SetResources(const std::string& resources) {
+  XChangeProperty(display_, DefaultRootWindow(display_), XA_RESOURCE_MANAGER, XA_STRING, 8,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(resources.data()),
+                  static_cast<int>(resources.size()));
+  Sync();
+}
+
 WindowId XSession::CreateCover(const platform::Rect& screen_area) {
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;

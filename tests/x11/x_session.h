@@ -65,7 +65,11 @@ class XSession {
   void Resize(WindowId window, platform::Size size);
   void Unmap(WindowId window);
   void Map(WindowId window);
+  // 0 gives the keyboard to no window at all.
   void SetFocus(WindowId window);
+  // The server's resource database (RESOURCE_MANAGER on the root window), which programs read
+  // as they connect: lines like "Xft.dpi:\t192".
+  void SetResources(const std::string& resources);
   // A window of the test's own over `screen_area`, on top of all others.
   WindowId CreateCover(const platform::Rect& screen_area);
   void Destroy(WindowId window);
