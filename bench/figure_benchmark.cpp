@@ -1,16 +1,46 @@
-// The whole figure drawn into a recording surface, in each number format: the x87 hardware
-// format, the software format and the plain-double floor. Compare medians of one run:
+// The whole figure, timed as the program computes it: in the x87 hardware format and in the
+// software format, drawn into a surface that only counts its lines. Beside them the floor, the
+// naive computation in plain double (sine and cosine at every vertex, the wrong answer in some
+// end points), and the same naive computation in the hardware format; and the figure recorded
+// into a list of lines, as figure-lines and the tests draw it. Compare medians of one run:
 //   figure-benchmark --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+// It is built with the program's own compiler flags, so measure a release build.
 #include <benchmark/benchmark.h>
 
-#include "bench/plain_double_format.h"
+#include "bench/counting_surface.h"
+#include "fractal/direction_table.h"
 #include "fractal/pentagon_figure.h"
 #include "fractal/recording_surface.h"
+#include "tests/support/plain_double_format.h"
 
 namespace {
 
+template <class Format, template <class> class Directions>
+void FigureCounted(benchmark::State& state) {
+  figure_bench::CountingSurface surface;
+  for (auto _ : state) {
+    fractal::PentagonFigure<Format, Directions>(surface).FractalClick();
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(surface.sum());
+  state.counters["lines"] =
+      benchmark::Counter(static_cast<double>(surface.lines()), benchmark::Counter::kAvgIterations);
+}
+
+// As the program computes it.
 template <class Format>
 void BM_Figure(benchmark::State& state) {
+  FigureCounted<Format, fractal::DirectionTable>(state);
+}
+
+// Without the direction table.
+template <class Format>
+void BM_FigureNaive(benchmark::State& state) {
+  FigureCounted<Format, fractal::DirectDirections>(state);
+}
+
+template <class Format>
+void BM_FigureRecorded(benchmark::State& state) {
   for (auto _ : state) {
     fractal::RecordingSurface recording;
     fractal::PentagonFigure<Format>(recording).FractalClick();
@@ -22,7 +52,11 @@ void BM_Figure(benchmark::State& state) {
 BENCHMARK(BM_Figure<fractal::HardwareExtended>)->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK(BM_Figure<fractal::SoftwareExtended>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Figure<fractal_bench::PlainDouble>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FigureNaive<figure_support::PlainDouble>)->Unit(benchmark::kMillisecond);
+#if PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
+BENCHMARK(BM_FigureNaive<fractal::HardwareExtended>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FigureRecorded<fractal::HardwareExtended>)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace
 

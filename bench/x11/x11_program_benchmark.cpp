@@ -1,13 +1,18 @@
-// Measures the program on Xvfb from outside, as a user would meet it:
+// Measures the program on Xvfb from outside, as a user would meet it, side by side with the
+// bare Xlib window (bench/bare_window) as the floor, in one run on one server:
 // - start-up: from exec to the moment its window is mapped (MapNotify on the root window);
-// - per press of the button (Return, with the window enlarged so that the whole figure shows):
-//   the CPU time of the program and of the X server;
-// - the program's resident memory after drawing.
-// Times come from the kernel's per-task run time (/proc/<pid>/task/*/schedstat), in ns.
+// - per press of Return, with the window enlarged so that the whole figure shows: the CPU
+//   time of the program and of the X server;
+// - the program's resident memory after drawing;
+// and, in this process, the naive computation of the figure in plain double as the floor of
+// the program's CPU per press. Prints the medians and the four ratios.
 //
-// Usage: x11-program-benchmark [program]   (the program defaults to the one built here)
+// Times come from the kernel's per-task run time (/proc/<pid>/task/*/schedstat), in ns. A
+// batch of presses is over when neither the program nor the server has used any CPU for a
+// while: the floor has no button to ask, so both are measured alike.
+//
+// Usage: x11-program-benchmark [program [floor]]   (both default to the ones built here)
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <dirent.h>
 #include <sys/types.h>
 
@@ -15,14 +20,17 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "tests/x11/program_process.h"
-#include "tests/x11/x_session.h"
-#include "tests/x11/xvfb_server.h"
+#include "bench/x11/plain_double_figure.h"
+#include "tests/support/x11/program_process.h"
+#include "tests/support/x11/x_session.h"
+#include "tests/support/x11/xvfb_server.h"
 
 namespace {
 
@@ -33,12 +41,14 @@ using x11_tests::WindowId;
 using x11_tests::XSession;
 using x11_tests::XvfbServer;
 
-constexpr int kStartups = 30;
-constexpr int kPresses = 200;
+constexpr int kStartups = 30;  // of each program
+constexpr int kRounds = 7;     // of presses, of each program
+constexpr int kPressesPerRound = 50;
+constexpr int kFiguresPerRound = 50;
 constexpr auto kPatience = 10s;
-constexpr platform::Point kClientOrigin{419, 145};
-constexpr platform::Point kButtonCorner{240, 520};
-constexpr platform::Point kButtonCentre{240 + 53, 520 + 16};
+constexpr auto kIdlePoll = 3ms;
+constexpr int kIdlePolls = 5;  // without any CPU used, in a row
+constexpr platform::Size kEnlarged{620, 580};
 
 // CPU time of all threads of `pid`, in ns.
 double CpuNanoseconds(pid_t pid) {
@@ -57,7 +67,7 @@ double CpuNanoseconds(pid_t pid) {
   return total;
 }
 
-double ResidentMegabytes(pid_t pid) {
+double ResidentMebibytes(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {
     if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
@@ -65,18 +75,24 @@ double ResidentMegabytes(pid_t pid) {
   throw std::runtime_error("no VmRSS");
 }
 
-// A connection of the benchmark's own that watches windows map and reads single pixels.
-class Observer {
+double Median(std::vector<double> values) {
+  std::ranges::sort(values);
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// A connection of the benchmark's own that sees top-level windows map.
+class MapWatcher {
  public:
-  explicit Observer(const std::string& display_name)
+  explicit MapWatcher(const std::string& display_name)
       : display_(XOpenDisplay(display_name.c_str())) {
     if (display_ == nullptr) throw std::runtime_error("cannot open " + display_name);
     XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
     XSync(display_, False);
   }
-  ~Observer() { XCloseDisplay(display_); }
-  Observer(const Observer&) = delete;
-  Observer& operator=(const Observer&) = delete;
+  ~MapWatcher() { XCloseDisplay(display_); }
+  MapWatcher(const MapWatcher&) = delete;
+  MapWatcher& operator=(const MapWatcher&) = delete;
 
   // Blocks until a top-level window maps; returns the time it was seen.
   Clock::time_point AwaitMap() {
@@ -87,114 +103,133 @@ class Observer {
     }
   }
 
-  unsigned long PixelAt(WindowId window, platform::Point p) {
-    XImage* image = XGetImage(display_, window, p.x, p.y, 1, 1, AllPlanes, ZPixmap);
-    if (image == nullptr) throw std::runtime_error("XGetImage failed");
-    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
-    XDestroyImage(image);
-    return pixel;
-  }
-
-  void AwaitPixel(WindowId window, platform::Point p, unsigned long pixel) {
-    const auto deadline = Clock::now() + kPatience;
-    while (PixelAt(window, p) != pixel) {
-      if (Clock::now() > deadline) throw std::runtime_error("the program does not answer");
-      std::this_thread::sleep_for(200us);
-    }
-  }
-
  private:
   Display* display_;
 };
-
-double Median(std::vector<double> values) {
-  std::ranges::sort(values);
-  return values[values.size() / 2];
-}
-
-void CloseProgram(XSession& session, WindowId window, ProgramProcess& program) {
-  session.SendDeleteWindow(window);
-  if (!program.WaitForEnd(kPatience)) throw std::runtime_error("the program does not end");
-}
-
-void MeasureStartup(const std::string& path, const XvfbServer& server) {
-  XSession session(server.display_name());
-  Observer observer(server.display_name());
-  std::vector<double> milliseconds;
-  for (int run = 0; run < kStartups; ++run) {
-    const Clock::time_point exec = Clock::now();
-    ProgramProcess program(path, server.display_name());
-    const Clock::time_point mapped = observer.AwaitMap();
-    milliseconds.push_back(std::chrono::duration<double, std::milli>(mapped - exec).count());
-    CloseProgram(session, session.WaitForWindowOf(program.pid(), kPatience), program);
-  }
-  std::printf("start-up, exec to window mapped: median %.2f ms, best %.2f ms (%d runs)\n",
-              Median(milliseconds), *std::ranges::min_element(milliseconds), kStartups);
-}
-
-// Presses the button with the mouse and lets go outside it (no click); returns once the
-// program has painted the button up again, which it does only after every earlier event.
-void Ping(XSession& session, Observer& observer, WindowId window) {
-  constexpr unsigned long kWhite = 0xFFFFFF;
-  constexpr unsigned long kDarkShadow = 0x696969;
-  session.MovePointer({kClientOrigin.x + kButtonCentre.x, kClientOrigin.y + kButtonCentre.y});
-  session.PressLeftButton();
-  observer.AwaitPixel(window, kButtonCorner, kDarkShadow);
-  session.MovePointer({kClientOrigin.x + kButtonCentre.x, kClientOrigin.y + 600});
-  session.ReleaseLeftButton();
-  observer.AwaitPixel(window, kButtonCorner, kWhite);
-}
 
 struct CpuUse {
   double program;
   double server;
 };
 
-template <class Work>
-CpuUse Measure(pid_t program, pid_t server, Work work) {
-  const double program_before = CpuNanoseconds(program);
-  const double server_before = CpuNanoseconds(server);
-  work();
-  return {CpuNanoseconds(program) - program_before, CpuNanoseconds(server) - server_before};
+// Waits until neither process has run for kIdlePolls polls in a row; returns their CPU time
+// at that point.
+CpuUse AwaitIdle(pid_t program, pid_t server) {
+  const auto deadline = Clock::now() + kPatience;
+  CpuUse last{CpuNanoseconds(program), CpuNanoseconds(server)};
+  for (int quiet = 0; quiet < kIdlePolls;) {
+    if (Clock::now() > deadline) throw std::runtime_error("the program does not settle");
+    std::this_thread::sleep_for(kIdlePoll);
+    const CpuUse now{CpuNanoseconds(program), CpuNanoseconds(server)};
+    quiet = now.program == last.program && now.server == last.server ? quiet + 1 : 0;
+    last = now;
+  }
+  return last;
 }
 
-void MeasurePresses(const std::string& path, const XvfbServer& server) {
-  XSession session(server.display_name());
-  Observer observer(server.display_name());
-  ProgramProcess program(path, server.display_name());
-  const WindowId window = session.WaitForWindowOf(program.pid(), kPatience);
-  if (window == 0 || !session.WaitForFocus(window, kPatience)) {
-    throw std::runtime_error("the program's window does not show");
-  }
-  session.Resize(window, {620, 580});
-  Ping(session, observer, window);  // the button painted once: its font is loaded
+class Program {
+ public:
+  Program(std::string name, std::string path, std::string display)
+      : name_(std::move(name)), path_(std::move(path)), display_(std::move(display)) {}
 
-  const CpuUse ping =
-      Measure(program.pid(), server.pid(), [&] { Ping(session, observer, window); });
-  const CpuUse presses = Measure(program.pid(), server.pid(), [&] {
-    for (int press = 0; press < kPresses; ++press) {
+  const std::string& name() const { return name_; }
+
+  void MeasureStartup(XSession& session, MapWatcher& watcher) {
+    const Clock::time_point exec = Clock::now();
+    ProgramProcess program(path_, display_);
+    const Clock::time_point mapped = watcher.AwaitMap();
+    startup_ms_.push_back(std::chrono::duration<double, std::milli>(mapped - exec).count());
+    Close(session, session.WaitForWindowOf(program.pid(), kPatience), program);
+  }
+
+  // One round: the program started, enlarged, pressed once to load what a press needs, then
+  // kPressesPerRound presses measured.
+  void MeasurePresses(XSession& session, pid_t server) {
+    ProgramProcess program(path_, display_);
+    const WindowId window = session.WaitForWindowOf(program.pid(), kPatience);
+    if (window == 0 || !session.WaitForFocus(window, kPatience)) {
+      throw std::runtime_error(name_ + ": the window does not show");
+    }
+    session.Resize(window, kEnlarged);
+    Press(session, 1);
+    const CpuUse before = AwaitIdle(program.pid(), server);
+    Press(session, kPressesPerRound);
+    const CpuUse after = AwaitIdle(program.pid(), server);
+    program_ms_.push_back((after.program - before.program) / kPressesPerRound / 1e6);
+    server_ms_.push_back((after.server - before.server) / kPressesPerRound / 1e6);
+    resident_mib_.push_back(ResidentMebibytes(program.pid()));
+    Close(session, window, program);
+  }
+
+  double Startup() const { return Median(startup_ms_); }
+  double ProgramCpu() const { return Median(program_ms_); }
+  double ServerCpu() const { return Median(server_ms_); }
+  double Resident() const { return Median(resident_mib_); }
+
+ private:
+  static void Press(XSession& session, int times) {
+    for (int press = 0; press < times; ++press) {
       session.PressKey("Return");
       session.ReleaseKey("Return");
     }
-    Ping(session, observer, window);
-  });
-  const double resident = ResidentMegabytes(program.pid());
-  CloseProgram(session, window, program);
+    session.Sync();
+  }
 
-  std::printf("per press (%d presses of Return, whole figure):\n", kPresses);
-  std::printf("  program CPU:  %.3f ms\n", (presses.program - ping.program) / kPresses / 1e6);
-  std::printf("  X server CPU: %.3f ms\n", (presses.server - ping.server) / kPresses / 1e6);
-  std::printf("resident memory after drawing: %.2f MiB (VmRSS)\n", resident);
+  static void Close(XSession& session, WindowId window, ProgramProcess& program) {
+    session.SendDeleteWindow(window);
+    if (!program.WaitForEnd(kPatience)) throw std::runtime_error("a program does not end");
+  }
+
+  std::string name_;
+  std::string path_;
+  std::string display_;
+  std::vector<double> startup_ms_;
+  std::vector<double> program_ms_;
+  std::vector<double> server_ms_;
+  std::vector<double> resident_mib_;
+};
+
+void Report(const Program& program, const Program& floor, double plain_double_ms) {
+  std::printf("%-34s %12s %12s %8s\n", "median", program.name().c_str(), floor.name().c_str(),
+              "ratio");
+  const auto row = [](const char* what, double ours, double theirs) {
+    std::printf("%-34s %12.3f %12.3f %8.2f\n", what, ours, theirs, ours / theirs);
+  };
+  row("start-up, exec to mapped (ms)", program.Startup(), floor.Startup());
+  row("program CPU per press (ms)", program.ProgramCpu(), floor.ProgramCpu());
+  std::printf("%-34s %12.3f %12s %8.2f   (against the plain-double figure)\n",
+              "  plain-double figure (ms)", plain_double_ms, "",
+              program.ProgramCpu() / plain_double_ms);
+  row("X server CPU per press (ms)", program.ServerCpu(), floor.ServerCpu());
+  row("resident after drawing (MiB)", program.Resident(), floor.Resident());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string path = argc > 1 ? argv[1] : PENTAGON_FRACTAL_PROGRAM;
   try {
     XvfbServer server;
-    MeasureStartup(path, server);
-    MeasurePresses(path, server);
+    Program program("program", argc > 1 ? argv[1] : PENTAGON_FRACTAL_PROGRAM,
+                    server.display_name());
+    Program floor("bare window", argc > 2 ? argv[2] : PENTAGON_FRACTAL_BARE_WINDOW,
+                  server.display_name());
+    XSession session(server.display_name());
+    {
+      MapWatcher watcher(server.display_name());
+      for (int run = 0; run < kStartups; ++run) {
+        program.MeasureStartup(session, watcher);
+        floor.MeasureStartup(session, watcher);
+      }
+    }
+    std::vector<double> plain_double_ms;
+    for (int round = 0; round < kRounds; ++round) {
+      program.MeasurePresses(session, server.pid());
+      floor.MeasurePresses(session, server.pid());
+      plain_double_ms.push_back(figure_bench::PlainDoubleFigureMilliseconds(kFiguresPerRound));
+    }
+    std::printf("%d start-ups and %d rounds of %d presses of each, on one Xvfb\n", kStartups,
+                kRounds, kPressesPerRound);
+    Report(program, floor, Median(plain_double_ms));
     return 0;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "x11-program-benchmark: %s\n", error.what());

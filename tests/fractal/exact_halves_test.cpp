@@ -15,7 +15,7 @@
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
-#include "bench/plain_double_format.h"
+#include "tests/support/plain_double_format.h"
 #include "fractal/extended_format.h"
 #include "tests/fractal/figure_lines.h"
 
@@ -59,7 +59,7 @@ int OpenOutlines(const std::vector<Line>& lines) {
 TEST(ExactHalvesTest, ExtendedFormatRoundsThemAsTheFixedFigureDoesAndDoubleDoesNot) {
   const std::vector<Line> wide = fractal_test::FigureLines<WideHalfMarking>();
   const std::vector<Line> extended = fractal_test::FigureLines<fractal::ProgramFormat>();
-  const std::vector<Line> plain = fractal_test::FigureLines<fractal_bench::PlainDouble>();
+  const std::vector<Line> plain = fractal_test::FigureLines<figure_support::PlainDouble>();
   ASSERT_EQ(wide.size(), 46650u);
   ASSERT_EQ(extended.size(), wide.size());
   ASSERT_EQ(plain.size(), wide.size());
@@ -109,7 +109,7 @@ TEST(ExactHalvesTest, ExtendedFormatRoundsThemAsTheFixedFigureDoesAndDoubleDoesN
 
 TEST(ExactHalvesTest, ASumJustAboveAHalfRoundsUpOnlyInTheExtendedFormat) {
   const std::vector<Line> extended = fractal_test::TiePentagonLines<fractal::ProgramFormat>();
-  const std::vector<Line> plain = fractal_test::TiePentagonLines<fractal_bench::PlainDouble>();
+  const std::vector<Line> plain = fractal_test::TiePentagonLines<figure_support::PlainDouble>();
   ASSERT_EQ(extended.size(), 5u);
   ASSERT_EQ(plain.size(), 5u);
   EXPECT_EQ(extended[0].x1, 101);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/geometry.h"
-#include "tests/x11/x_session.h"
+#include "tests/support/x11/x_session.h"
 
 namespace x11_tests {
 

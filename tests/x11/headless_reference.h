@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/geometry.h"
-#include "tests/x11/x_session.h"
+#include "tests/support/x11/x_session.h"
 
 namespace x11_tests {
 

@@ -14,9 +14,9 @@
 
 #include "platform/raster/line_raster.h"
 #include "platform/x11/create_x11_backend.h"
+#include "tests/support/x11/x_session.h"
+#include "tests/support/x11/xvfb_server.h"
 #include "tests/x11/button_pixels.h"
-#include "tests/x11/x_session.h"
-#include "tests/x11/xvfb_server.h"
 
 namespace x11_tests {
 namespace {

@@ -14,9 +14,9 @@
 
 #include "tests/x11/button_pixels.h"
 #include "tests/x11/headless_reference.h"
-#include "tests/x11/program_process.h"
-#include "tests/x11/x_session.h"
-#include "tests/x11/xvfb_server.h"
+#include "tests/support/x11/program_process.h"
+#include "tests/support/x11/x_session.h"
+#include "tests/support/x11/xvfb_server.h"
 
 namespace x11_tests {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/x11/xvfb_server.h"
+#include "tests/support/x11/xvfb_server.h"
 
 #include <fcntl.h>
 #include <poll.h>

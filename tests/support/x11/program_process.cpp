@@ -1,4 +1,4 @@
-#include "tests/x11/program_process.h"
+#include "tests/support/x11/program_process.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -9,7 +9,7 @@
 
 #include "fractal/extended_format.h"
 
-namespace fractal_bench {
+namespace figure_support {
 
 struct PlainDouble {
   using Real = double;
@@ -23,4 +23,4 @@ struct PlainDouble {
   static std::int32_t RoundHalfEven(Real v) { return static_cast<std::int32_t>(std::lrint(v)); }
 };
 
-}  // namespace fractal_bench
+}  // namespace figure_support

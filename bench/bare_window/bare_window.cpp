@@ -1,0 +1,96 @@
+// The floor the program is measured against: the least an Xlib program does to open a window
+// like the program's and draw the figure's lines on Return. No button, font, icon or class
+// library; the lines are worked out in plain double as they are drawn and handed to Xlib one
+// by one (XDrawLine, which Xlib gathers into PolySegment requests), so nothing of the figure
+// stays in memory. Its lines differ from the program's in a few end points and in how the
+// server rasterizes them; for a floor that does not matter.
+//
+// Like the program it sets _NET_WM_PID, accepts WM_DELETE_WINDOW, takes the keyboard focus
+// when it maps and ends when its window is closed.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct Figure {
+  Display* display;
+  Window window;
+  GC gc;
+
+  void Pentagon(double x, double y, double r, double phi) const {
+    std::array<XPoint, 6> vertex;
+    for (int k = 0; k < 6; ++k) {
+      const double a = k * kPi * 2 / 5 + phi;
+      vertex[k] = {static_cast<short>(std::lrint(x + std::cos(a) * r) + 8),
+                   static_cast<short>(std::lrint(y + std::sin(a) * r) + 8)};
+    }
+    for (int k = 0; k < 5; ++k) {
+      XDrawLine(display, window, gc, vertex[k].x, vertex[k].y, vertex[k + 1].x, vertex[k + 1].y);
+    }
+  }
+
+  void Star(int n, double x, double y, double r, double phi) const {
+    const double d = std::cos(kPi / 5) * r * 2;
+    const double s = r / (std::cos(kPi / 5) * 2 + 1);
+    for (int i = 0; i < 5; ++i) {
+      const double t = i * kPi * 2 / 5;
+      const double cx = x - std::cos(t + phi) * d;
+      const double cy = y - std::sin(t + phi) * d;
+      Pentagon(cx, cy, r, t + phi + kPi);
+      if (n > 0) Star(n - 1, cx, cy, s, (2 * i + 1) * kPi * 2 / 10 + phi + kPi);
+    }
+    Pentagon(x, y, r, phi);
+    if (n > 0) Star(n - 1, x, y, s, phi + kPi);
+  }
+};
+
+}  // namespace
+
+int main() {
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "bare-window: cannot open the display\n");
+    return 1;
+  }
+  const int screen = DefaultScreen(display);
+  const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 419, 145, 320,
+                                            240, 0, BlackPixel(display, screen), 0xF0F0F0);
+  XStoreName(display, window, "Form1");
+  std::array<char*, 3> names{const_cast<char*>("WM_PROTOCOLS"),
+                             const_cast<char*>("WM_DELETE_WINDOW"),
+                             const_cast<char*>("_NET_WM_PID")};
+  std::array<Atom, 3> atoms{};
+  XInternAtoms(display, names.data(), static_cast<int>(names.size()), False, atoms.data());
+  XSetWMProtocols(display, window, &atoms[1], 1);
+  const long pid = getpid();
+  XChangeProperty(display, window, atoms[2], XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+  XSelectInput(display, window, KeyPressMask | StructureNotifyMask);
+  const Figure figure{display, window, XCreateGC(display, window, 0, nullptr)};
+  XMapWindow(display, window);
+
+  for (bool running = true; running;) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type == MapNotify) {
+      XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    } else if (event.type == KeyPress && XLookupKeysym(&event.xkey, 0) == XK_Return) {
+      figure.Star(4, 300.0, 250.0, 85.0, kPi / 2);
+    } else if (event.type == ClientMessage &&
+               static_cast<Atom>(event.xclient.data.l[0]) == atoms[1]) {
+      running = false;
+    }
+  }
+  XCloseDisplay(display);
+  return 0;
+}
