@@ -4,6 +4,9 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <array>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string_view>
 
@@ -38,10 +41,48 @@ std::string Latin1FromUtf8(std::string_view text) {
   return latin1;
 }
 
+// A property of type WINDOW holding one window.
+void SetWindowProperty(const X11Display& display, Window window, Atom property, Window value) {
+  const unsigned long item = value;
+  XChangeProperty(display.get(), window, property, XA_WINDOW, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&item), 1);
+}
+
+// WM_COMMAND: the command line that started the program, as the kernel keeps it, so that a
+// session manager can start it again; the program's name alone where that cannot be read.
+void SetCommand(Display* display, Window window) {
+  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  std::vector<std::string> arguments;
+  for (std::string argument; std::getline(file, argument, '\0');) arguments.push_back(argument);
+  if (arguments.empty()) arguments.emplace_back(kInstanceName);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  XSetCommand(display, window, argv.data(), static_cast<int>(argv.size()));
+}
+
 }  // namespace
 
+Window CreateClientLeader(const X11Display& display) {
+  Display* x_display = display.get();
+  XSetWindowAttributes attributes{};
+  const Window leader = XCreateWindow(x_display, DefaultRootWindow(x_display), -1, -1, 1, 1, 0,
+                                      CopyFromParent, InputOnly, CopyFromParent, 0, &attributes);
+  SetWindowProperty(display, leader, display.atoms().wm_client_leader, leader);
+  std::unique_ptr<XClassHint, XFreeDeleter> class_hint(XAllocClassHint());
+  if (!class_hint) throw EBackendError("out of memory");
+  std::string instance = kInstanceName;
+  std::string class_name = kClassName;
+  class_hint->res_name = instance.data();
+  class_hint->res_class = class_name.data();
+  XSetClassHint(x_display, leader, class_hint.get());
+  SetCommand(x_display, leader);
+  // Also WM_CLIENT_MACHINE, which needs no name to be set.
+  XSetWMProperties(x_display, leader, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+  return leader;
+}
+
 void SetFormProperties(const X11Display& display, Window window, const std::string& caption,
-                       const Rect& client_bounds) {
+                       const Rect& client_bounds, Window client_leader, const IconPixmap* icon) {
   Display* x_display = display.get();
   const Atoms& atoms = display.atoms();
 
@@ -55,36 +96,57 @@ void SetFormProperties(const X11Display& display, Window window, const std::stri
   // one the user asked for (USPosition), as the window opens where its layout places it;
   // with NorthWestGravity the frame's corner goes there, as on Windows.
   std::unique_ptr<XSizeHints, XFreeDeleter> size_hints(XAllocSizeHints());
-  std::unique_ptr<XWMHints, XFreeDeleter> wm_hints(XAllocWMHints());
   std::unique_ptr<XClassHint, XFreeDeleter> class_hint(XAllocClassHint());
-  if (!size_hints || !wm_hints || !class_hint) throw EBackendError("out of memory");
+  if (!size_hints || !class_hint) throw EBackendError("out of memory");
   size_hints->flags = USPosition | PPosition | PSize | PWinGravity;
   size_hints->x = client_bounds.left;
   size_hints->y = client_bounds.top;
   size_hints->width = client_bounds.Width();
   size_hints->height = client_bounds.Height();
   size_hints->win_gravity = NorthWestGravity;
-  // ICCCM 4.1.7: the window takes keyboard input and lets the window manager give it the
-  // focus (the passive model).
-  wm_hints->flags = InputHint | StateHint;
-  wm_hints->input = True;
-  wm_hints->initial_state = NormalState;
   std::string instance = kInstanceName;
   std::string class_name = kClassName;
   class_hint->res_name = instance.data();
   class_hint->res_class = class_name.data();
-  // Also sets WM_ICON_NAME, WM_CLIENT_MACHINE (which _NET_WM_PID needs) and WM_LOCALE_NAME.
+  // Also sets WM_ICON_NAME and WM_CLIENT_MACHINE (which _NET_WM_PID needs), and a
+  // WM_LOCALE_NAME of the program's own C locale, replaced below.
   XSetWMProperties(x_display, window, &name_property, &name_property, nullptr, 0, size_hints.get(),
-                   wm_hints.get(), class_hint.get());
+                   nullptr, class_hint.get());
+  SetWmHints(display, window, client_leader, icon);
+  SetWindowProperty(display, window, atoms.wm_client_leader, client_leader);
+  const std::string locale = EnvironmentLocale();
+  XChangeProperty(x_display, window, atoms.wm_locale_name, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(locale.data()),
+                  static_cast<int>(locale.size()));
 
-  Atom delete_window = atoms.wm_delete_window;
-  XSetWMProtocols(x_display, window, &delete_window, 1);
-  XChangeProperty(x_display, window, atoms.net_wm_name, atoms.utf8_string, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(caption.data()),
-                  static_cast<int>(caption.size()));
+  std::array<Atom, 2> protocols{atoms.wm_delete_window, atoms.net_wm_ping};
+  XSetWMProtocols(x_display, window, protocols.data(), protocols.size());
+  for (const Atom utf8_name : {atoms.net_wm_name, atoms.net_wm_icon_name}) {
+    XChangeProperty(x_display, window, utf8_name, atoms.utf8_string, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(caption.data()),
+                    static_cast<int>(caption.size()));
+  }
   const unsigned long pid = static_cast<unsigned long>(getpid());
   XChangeProperty(x_display, window, atoms.net_wm_pid, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+void SetWmHints(const X11Display& display, Window window, Window client_leader,
+                const IconPixmap* icon) {
+  std::unique_ptr<XWMHints, XFreeDeleter> hints(XAllocWMHints());
+  if (!hints) throw EBackendError("out of memory");
+  // ICCCM 4.1.7: the window takes keyboard input and lets the window manager give it the
+  // focus (the passive model).
+  hints->flags = InputHint | StateHint | WindowGroupHint;
+  hints->input = True;
+  hints->initial_state = NormalState;
+  hints->window_group = client_leader;
+  if (icon != nullptr) {
+    hints->flags |= IconPixmapHint | IconMaskHint;
+    hints->icon_pixmap = icon->Picture();
+    hints->icon_mask = icon->Mask();
+  }
+  XSetWMHints(display.get(), window, hints.get());
 }
 
 std::vector<unsigned long> NetWmIconData(const std::vector<IconImage>& images) {
@@ -105,6 +167,14 @@ void SetIconProperty(const X11Display& display, Window window,
   XChangeProperty(display.get(), window, display.atoms().net_wm_icon, XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
                   static_cast<int>(icon.size()));
+}
+
+std::string EnvironmentLocale() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
 }
 
 }  // namespace platform::x11

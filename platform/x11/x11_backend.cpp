@@ -12,6 +12,7 @@
 #include "platform/resources/resource_table.h"
 #include "platform/x11/create_x11_backend.h"
 #include "platform/x11/ico_images.h"
+#include "platform/x11/window_manager.h"
 #include "platform/x11/window_properties.h"
 
 namespace platform {
@@ -46,7 +47,8 @@ X11Backend::X11Backend(std::span<const EmbeddedResource> resources)
     : resources_(resources),
       format_(*DefaultVisual(display_.get(), DefaultScreen(display_.get()))),
       painter_(display_.get(), format_),
-      lines_(display_.get(), format_) {}
+      lines_(display_.get(), format_),
+      client_leader_(x11::CreateClientLeader(display_)) {}
 
 // Windows still standing go with the connection.
 X11Backend::~X11Backend() = default;
@@ -57,8 +59,15 @@ std::optional<std::span<const std::byte>> X11Backend::FindResource(std::string_v
 
 bool X11Backend::LoadApplicationIcon(std::string_view name) {
   const auto file = FindResource(name);
-  if (!file || x11::ReadIcoImages(*file).empty()) return false;
+  if (!file) return false;
+  const std::vector<x11::IconImage> images = x11::ReadIcoImages(*file);
+  if (images.empty()) return false;
   icon_file_ = file;
+  // The pixmap the forms' hints name goes only once they name the new one.
+  std::unique_ptr<x11::IconPixmap> previous = std::move(icon_pixmap_);
+  if (const x11::IconImage* image = x11::HintsImage(images)) {
+    icon_pixmap_ = std::make_unique<x11::IconPixmap>(display_.get(), format_, *image);
+  }
   for (const FormWindow& form : forms_) SetIcon(form.window);
   return true;
 }
@@ -76,8 +85,9 @@ Handle X11Backend::CreateForm(const FormParams& params) {
       display, DefaultRootWindow(display), bounds.left, bounds.top, Extent(bounds.Width()),
       Extent(bounds.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
       CWBackPixel | CWBackingStore | CWBitGravity | CWEventMask, &attributes);
-  x11::SetFormProperties(display_, window, params.caption, bounds);
-  if (icon_file_) SetIcon(window);
+  x11::SetFormProperties(display_, window, params.caption, bounds, client_leader_,
+                         icon_pixmap_.get());
+  if (icon_file_) SetIconProperty(window);
   forms_.push_back({.window = window, .client = {bounds.Width(), bounds.Height()}});
   return window;
 }
@@ -302,6 +312,10 @@ void X11Backend::OnUnmapNotify(const XEvent& event, BackendEvents&) {
 
 void X11Backend::OnClientMessage(const XEvent& event, BackendEvents& events) {
   const XClientMessageEvent& message = event.xclient;
+  if (x11::IsPing(display_, message)) {
+    if (FindForm(message.window) != nullptr) x11::AnswerPing(display_, message);
+    return;
+  }
   if (message.message_type != display_.atoms().wm_protocols || message.format != 32) return;
   if (static_cast<Atom>(message.data.l[0]) != display_.atoms().wm_delete_window) return;
   if (FindForm(message.window) != nullptr) events.CloseRequested(message.window);
@@ -327,12 +341,19 @@ void X11Backend::Paint(const ButtonWindow& button) {
 }
 
 void X11Backend::SetIcon(Window window) {
+  SetIconProperty(window);
+  x11::SetWmHints(display_, window, client_leader_, icon_pixmap_.get());
+}
+
+void X11Backend::SetIconProperty(Window window) {
   x11::SetIconProperty(display_, window, x11::NetWmIconData(x11::ReadIcoImages(*icon_file_)));
 }
 
-// Without a window manager nobody else gives the window the focus. There is no event time
-// to go by when the window first maps, hence CurrentTime.
+// Without a window manager nobody else gives the window the focus. Where one runs, the focus
+// is its to give (it may be set not to focus new windows), and the window takes it when given.
+// There is no event time to go by when the window first maps, hence CurrentTime.
 void X11Backend::TakeFocus(const FormWindow& form) {
+  if (x11::WindowManagerRuns(display_)) return;
   XSetInputFocus(display_.get(), form.window, RevertToParent, CurrentTime);
 }
 

@@ -19,6 +19,7 @@
 #include <X11/Xlib.h>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,6 +28,7 @@
 #include "platform/backend.h"
 #include "platform/resources/embedded_resources.h"
 #include "platform/x11/button_painter.h"
+#include "platform/x11/icon_pixmap.h"
 #include "platform/x11/line_batch.h"
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/x11_display.h"
@@ -99,15 +101,20 @@ class X11Backend final : public Backend {
   void Paint(const ButtonWindow& button);
   void TakeFocus(const FormWindow& form);
   void SetIcon(Window window);
+  void SetIconProperty(Window window);
 
   std::span<const EmbeddedResource> resources_;
   x11::X11Display display_;
   x11::PixelFormat format_;
   x11::ButtonPainter painter_;
   x11::LineBatch lines_;
+  // Leads every form's window group; never mapped, it goes with the connection.
+  Window client_leader_;
   // The application's icon file, decoded for each form as it is created: kept decoded, its
-  // pixels would stay in memory for the whole run.
+  // pixels would stay in memory for the whole run. Its pixmap for WM_HINTS stays on the
+  // server.
   std::optional<std::span<const std::byte>> icon_file_;
+  std::unique_ptr<x11::IconPixmap> icon_pixmap_;
   std::vector<FormWindow> forms_;
   std::vector<ButtonWindow> buttons_;
 };

@@ -15,11 +15,14 @@ namespace {
 // - SetInputFocus with BadMatch: the window stopped being viewable (a window manager
 //   unmapped it, or has not mapped it yet) between our request and the server handling it;
 //   the focus just stays where it was.
+// - GetProperty with BadWindow: the window named by the root's _NET_SUPPORTING_WM_CHECK is
+//   gone, as a window manager that exits leaves the property behind; none runs then.
 // Any other error is a request of ours the server refused, that is, a fault of this program:
 // it is reported and ends the program, as Xlib's own handler would. Xlib calls this handler
 // from inside its event reading, where no exception may pass, hence the exit.
 int HandleXError(Display* display, XErrorEvent* error) {
   if (error->request_code == X_SetInputFocus && error->error_code == BadMatch) return 0;
+  if (error->request_code == X_GetProperty && error->error_code == BadWindow) return 0;
   std::array<char, 256> text{};
   XGetErrorText(display, error->error_code, text.data(), static_cast<int>(text.size()));
   std::fprintf(stderr, "pentagon-fractal: X error: %s (request %d, resource 0x%lx)\n", text.data(),
@@ -33,9 +36,18 @@ int IgnoreIoError(Display*) {
   return 0;
 }
 
-constexpr std::array<const char*, 6> kAtomNames{
-    "WM_PROTOCOLS", "WM_DELETE_WINDOW", "_NET_WM_NAME",
-    "_NET_WM_PID",  "_NET_WM_ICON",     "UTF8_STRING",
+constexpr std::array<const char*, 11> kAtomNames{
+    "WM_PROTOCOLS",
+    "WM_DELETE_WINDOW",
+    "_NET_WM_NAME",
+    "_NET_WM_PID",
+    "_NET_WM_ICON",
+    "UTF8_STRING",
+    "_NET_WM_ICON_NAME",
+    "_NET_WM_PING",
+    "WM_CLIENT_LEADER",
+    "WM_LOCALE_NAME",
+    "_NET_SUPPORTING_WM_CHECK",
 };
 
 std::string DisplayName() {
@@ -76,7 +88,12 @@ X11Display::X11Display() : name_(DisplayName()), display_(XOpenDisplay(name_.c_s
             .net_wm_name = atoms[2],
             .net_wm_pid = atoms[3],
             .net_wm_icon = atoms[4],
-            .utf8_string = atoms[5]};
+            .utf8_string = atoms[5],
+            .net_wm_icon_name = atoms[6],
+            .net_wm_ping = atoms[7],
+            .wm_client_leader = atoms[8],
+            .wm_locale_name = atoms[9],
+            .net_supporting_wm_check = atoms[10]};
 }
 
 // After a lost connection XCloseDisplay only frees the client side.

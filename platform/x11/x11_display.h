@@ -23,6 +23,11 @@ struct Atoms {
   Atom net_wm_pid;
   Atom net_wm_icon;
   Atom utf8_string;
+  Atom net_wm_icon_name;
+  Atom net_wm_ping;
+  Atom wm_client_leader;
+  Atom wm_locale_name;
+  Atom net_supporting_wm_check;
 };
 
 class X11Display {

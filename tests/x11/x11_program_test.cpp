@@ -139,8 +139,9 @@ TEST_F(X11ProgramSequence, StartsAtItsPlaceWithItsNamePlainAndFocused) {
   EXPECT_EQ(session.BytesProperty(window, "WM_CLASS"),
             std::string("pentagon-fractal\0org.pentagonfractal.PentagonFractal\0", 53));
   const auto protocols = session.ItemsProperty(window, "WM_PROTOCOLS");
-  ASSERT_EQ(protocols.size(), 1U);
+  ASSERT_EQ(protocols.size(), 2U);
   EXPECT_EQ(session.AtomName(protocols[0]), "WM_DELETE_WINDOW");
+  EXPECT_EQ(session.AtomName(protocols[1]), "_NET_WM_PING");
   EXPECT_EQ(session.ItemsProperty(window, "_NET_WM_PID"),
             std::vector<unsigned long>{static_cast<unsigned long>(run_->program.pid())});
 

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string_view>
@@ -16,12 +17,29 @@ extern char** environ;
 
 namespace x11_tests {
 
-ProgramProcess::ProgramProcess(const std::string& path, const std::optional<std::string>& display) {
+namespace {
+
+std::string_view NameOf(std::string_view variable) {
+  return variable.substr(0, variable.find('='));
+}
+
+}  // namespace
+
+ProgramProcess::ProgramProcess(const std::string& path, const std::optional<std::string>& display,
+                               const ProgramOptions& options) {
+  std::vector<std::string> changes = options.environment;
+  changes.push_back(display ? "DISPLAY=" + *display : "DISPLAY");
   std::vector<std::string> environment;
   for (char** variable = environ; *variable != nullptr; ++variable) {
-    if (!std::string_view(*variable).starts_with("DISPLAY=")) environment.emplace_back(*variable);
+    if (std::ranges::none_of(changes, [&](const std::string& change) {
+          return NameOf(change) == NameOf(*variable);
+        })) {
+      environment.emplace_back(*variable);
+    }
   }
-  if (display) environment.push_back("DISPLAY=" + *display);
+  for (const std::string& change : changes) {
+    if (change.find('=') != std::string::npos) environment.push_back(change);
+  }
   std::vector<char*> envp;
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
@@ -33,8 +51,11 @@ ProgramProcess::ProgramProcess(const std::string& path, const std::optional<std:
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::string program = path;
-  std::array<char*, 2> argv{program.data(), nullptr};
+  std::vector<std::string> arguments{path};
+  arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
   const int error = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_fds[1]);

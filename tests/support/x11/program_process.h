@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace x11_tests {
 
@@ -15,10 +16,18 @@ struct ProgramEnd {
   int status = -1;      // the exit status, or the signal
 };
 
+// What the program is started with beside the test's own environment.
+struct ProgramOptions {
+  std::vector<std::string> arguments;  // after the program's path
+  // Variables set ("NAME=value") or removed ("NAME") for the program.
+  std::vector<std::string> environment;
+};
+
 class ProgramProcess {
  public:
   // Starts `path` with DISPLAY set to `display`, or with no DISPLAY at all.
-  ProgramProcess(const std::string& path, const std::optional<std::string>& display);
+  ProgramProcess(const std::string& path, const std::optional<std::string>& display,
+                 const ProgramOptions& options = {});
   // Kills the program if it still runs.
   ~ProgramProcess();
   ProgramProcess(const ProgramProcess&) = delete;

@@ -14,6 +14,11 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 constexpr auto kWindowManagerTimeout = std::chrono::seconds(10);
+// How deep below the root a program's window may be: a window manager's frame, and a frame
+// inside it.
+constexpr int kFrameDepth = 2;
+// EWMH source indication: a pager or another tool acting for the user.
+constexpr long kSourcePager = 2;
 
 struct XFreeDeleter {
   void operator()(void* data) const { XFree(data); }
@@ -83,27 +88,41 @@ XSession::~XSession() {
 WindowId XSession::WaitForWindowOf(pid_t pid, std::chrono::milliseconds timeout) {
   WindowId found = 0;
   PollUntil(timeout, [&] {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count) == 0) {
-      return false;
-    }
-    const std::unique_ptr<Window, XFreeDeleter> owned(children);
-    for (unsigned i = 0; i < count; ++i) {
-      const std::vector<unsigned long> window_pid = ItemsProperty(children[i], "_NET_WM_PID");
-      XWindowAttributes attributes{};
-      if (window_pid.size() == 1 && window_pid[0] == static_cast<unsigned long>(pid) &&
-          XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
-          attributes.map_state == IsViewable) {
-        found = children[i];
-        return true;
-      }
-    }
-    return false;
+    found = FindWindowOf(DefaultRootWindow(display_), pid, kFrameDepth);
+    return found != 0;
   });
   return found;
+}
+
+WindowId XSession::FindWindowOf(WindowId parent, pid_t pid, int depth) {
+  Window root = 0;
+  Window parent_of_parent = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display_, parent, &root, &parent_of_parent, &children, &count) == 0) return 0;
+  const std::unique_ptr<Window, XFreeDeleter> owned(children);
+  for (unsigned i = 0; i < count; ++i) {
+    const std::vector<unsigned long> window_pid = ItemsProperty(children[i], "_NET_WM_PID");
+    XWindowAttributes attributes{};
+    if (window_pid.size() == 1 && window_pid[0] == static_cast<unsigned long>(pid) &&
+        XGetWindowAttributes(display_, children[i], &attributes) != 0 &&
+        attributes.map_state == IsViewable) {
+      return children[i];
+    }
+  }
+  if (depth == 0) return 0;
+  for (unsigned i = 0; i < count; ++i) {
+    if (const WindowId found = FindWindowOf(children[i], pid, depth - 1)) return found;
+  }
+  return 0;
+}
+
+bool XSession::WaitForWindowManager(std::chrono::milliseconds timeout) {
+  return PollUntil(timeout, [&] {
+    const std::vector<unsigned long> check =
+        ItemsProperty(DefaultRootWindow(display_), "_NET_SUPPORTING_WM_CHECK");
+    return check.size() == 1 && ItemsProperty(check[0], "_NET_SUPPORTING_WM_CHECK") == check;
+  });
 }
 
 bool XSession::WaitForFocus(WindowId window, std::chrono::milliseconds timeout) {
@@ -149,24 +168,56 @@ std::string XSession::AtomName(unsigned long atom) {
   return name ? std::string(name.get()) : std::string();
 }
 
-Image XSession::Capture(WindowId window) {
-  XWindowAttributes attributes{};
-  XGetWindowAttributes(display_, window, &attributes);
-  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+XSession::Geometry XSession::GeometryOf(unsigned long drawable) {
+  Window root = 0;
+  int x = 0;
+  int y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+  unsigned depth = 0;
+  if (XGetGeometry(display_, drawable, &root, &x, &y, &width, &height, &border, &depth) == 0) {
+    return {};
+  }
+  return {.size = {static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)},
+          .depth = static_cast<int>(depth)};
+}
+
+Image XSession::Capture(WindowId drawable) {
+  const platform::Size size = GeometryOf(drawable).size;
+  XImage* image = XGetImage(display_, drawable, 0, 0, static_cast<unsigned>(size.width),
+                            static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
   if (image == nullptr) throw std::runtime_error("XGetImage failed");
-  Image result{.size = {attributes.width, attributes.height}, .pixels = {}};
-  result.pixels.reserve(static_cast<std::size_t>(attributes.width) * attributes.height);
-  for (int y = 0; y < attributes.height; ++y) {
-    for (int x = 0; x < attributes.width; ++x) {
+  // A pixmap has no visual of its own: its pixels are the screen's, as the windows'.
+  const Visual* visual = DefaultVisual(display_, DefaultScreen(display_));
+  const unsigned long red_mask = image->red_mask != 0 ? image->red_mask : visual->red_mask;
+  const unsigned long green_mask = image->green_mask != 0 ? image->green_mask : visual->green_mask;
+  const unsigned long blue_mask = image->blue_mask != 0 ? image->blue_mask : visual->blue_mask;
+  Image result{.size = size, .pixels = {}};
+  result.pixels.reserve(static_cast<std::size_t>(size.width) * size.height);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
       const unsigned long pixel = XGetPixel(image, x, y);
-      result.pixels.push_back({static_cast<std::uint8_t>(ChannelOf(pixel, image->red_mask)),
-                               static_cast<std::uint8_t>(ChannelOf(pixel, image->green_mask)),
-                               static_cast<std::uint8_t>(ChannelOf(pixel, image->blue_mask))});
+      result.pixels.push_back({static_cast<std::uint8_t>(ChannelOf(pixel, red_mask)),
+                               static_cast<std::uint8_t>(ChannelOf(pixel, green_mask)),
+                               static_cast<std::uint8_t>(ChannelOf(pixel, blue_mask))});
     }
   }
   XDestroyImage(image);
   return result;
+}
+
+std::vector<bool> XSession::CaptureBitmap(unsigned long bitmap) {
+  const platform::Size size = GeometryOf(bitmap).size;
+  XImage* image = XGetImage(display_, bitmap, 0, 0, static_cast<unsigned>(size.width),
+                            static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
+  if (image == nullptr) throw std::runtime_error("XGetImage failed");
+  std::vector<bool> bits;
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) bits.push_back(XGetPixel(image, x, y) != 0);
+  }
+  XDestroyImage(image);
+  return bits;
 }
 
 Image XSession::CaptureWhen(WindowId window, const std::function<bool(const Image&)>& done,
@@ -248,6 +299,16 @@ WindowId XSession::CreateCover(const platform::Rect& screen_area) {
   return window;
 }
 
+WindowId XSession::CreateManagedWindow(const platform::Rect& screen_area) {
+  const Window window = XCreateSimpleWindow(
+      display_, DefaultRootWindow(display_), screen_area.left, screen_area.top,
+      static_cast<unsigned>(screen_area.Width()), static_cast<unsigned>(screen_area.Height()), 0, 0,
+      WhitePixel(display_, DefaultScreen(display_)));
+  XMapWindow(display_, window);
+  if (!WaitUntilViewable(window, true)) throw std::runtime_error("the window does not map");
+  return window;
+}
+
 void XSession::Destroy(WindowId window) {
   XDestroyWindow(display_, window);
   Sync();
@@ -263,6 +324,50 @@ void XSession::SendDeleteWindow(WindowId window) {
   event.xclient.data.l[1] = CurrentTime;
   XSendEvent(display_, window, False, NoEventMask, &event);
   Sync();
+}
+
+void XSession::CloseThroughWindowManager(WindowId window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display_, "_NET_CLOSE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = CurrentTime;
+  event.xclient.data.l[1] = kSourcePager;
+  XSendEvent(display_, DefaultRootWindow(display_), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  Sync();
+}
+
+bool XSession::Ping(WindowId window, std::chrono::milliseconds timeout) {
+  const Window root = DefaultRootWindow(display_);
+  const Atom protocols = XInternAtom(display_, "WM_PROTOCOLS", False);
+  const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
+  const long stamp = ++pings_;
+  XSelectInput(display_, root, SubstructureNotifyMask);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = protocols;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(ping);
+  event.xclient.data.l[1] = stamp;
+  event.xclient.data.l[2] = static_cast<long>(window);
+  XSendEvent(display_, window, False, NoEventMask, &event);
+  const bool answered = PollUntil(timeout, [&] {
+    XEvent reply{};
+    while (XCheckTypedWindowEvent(display_, root, ClientMessage, &reply)) {
+      const XClientMessageEvent& message = reply.xclient;
+      if (message.message_type == protocols && message.format == 32 &&
+          static_cast<Atom>(message.data.l[0]) == ping && message.data.l[1] == stamp &&
+          static_cast<Window>(message.data.l[2]) == window) {
+        return true;
+      }
+    }
+    return false;
+  });
+  XSelectInput(display_, root, NoEventMask);
+  return answered;
 }
 
 void XSession::Sync() {

@@ -35,8 +35,11 @@ class XSession {
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
 
-  // The viewable top-level window whose _NET_WM_PID is `pid`; 0 if none shows by `timeout`.
+  // The viewable top-level window whose _NET_WM_PID is `pid`, also inside a window manager's
+  // frame; 0 if none shows by `timeout`.
   WindowId WaitForWindowOf(pid_t pid, std::chrono::milliseconds timeout);
+  // Whether an EWMH window manager runs by `timeout` (_NET_SUPPORTING_WM_CHECK).
+  bool WaitForWindowManager(std::chrono::milliseconds timeout);
   // Whether `window` gets the keyboard focus by `timeout`.
   bool WaitForFocus(WindowId window, std::chrono::milliseconds timeout);
 
@@ -49,7 +52,15 @@ class XSession {
   std::vector<unsigned long> ItemsProperty(WindowId window, const std::string& name);
   std::string AtomName(unsigned long atom);
 
-  Image Capture(WindowId window);
+  // A window's or a pixmap's pixels; a bitmap's (depth 1) pixels as set or not.
+  Image Capture(WindowId drawable);
+  std::vector<bool> CaptureBitmap(unsigned long bitmap);
+  // The size and depth of a window or pixmap; depth 0 if there is none of that id.
+  struct Geometry {
+    platform::Size size;
+    int depth = 0;
+  };
+  Geometry GeometryOf(unsigned long drawable);
   // Captures `window` until `done` holds for the image or `timeout` passes; returns the last.
   Image CaptureWhen(WindowId window, const std::function<bool(const Image&)>& done,
                     std::chrono::milliseconds timeout);
@@ -72,16 +83,25 @@ class XSession {
   void SetResources(const std::string& resources);
   // A window of the test's own over `screen_area`, on top of all others.
   WindowId CreateCover(const platform::Rect& screen_area);
+  // A window of the test's own that a window manager manages; returns once it is viewable.
+  WindowId CreateManagedWindow(const platform::Rect& screen_area);
   void Destroy(WindowId window);
   void SendDeleteWindow(WindowId window);
+  // Asks the window manager to close `window` (_NET_CLOSE_WINDOW), as its close button does.
+  void CloseThroughWindowManager(WindowId window);
+  // Sends `window` a _NET_WM_PING and waits for its answer on the root window. An answer
+  // also means the program has handled every event it was sent before.
+  bool Ping(WindowId window, std::chrono::milliseconds timeout);
 
   // Waits until the server has handled all of this session's requests.
   void Sync();
 
  private:
   bool WaitUntilViewable(WindowId window, bool viewable);
+  WindowId FindWindowOf(WindowId parent, pid_t pid, int depth);
 
   _XDisplay* display_;
+  long pings_ = 0;
 };
 
 }  // namespace x11_tests

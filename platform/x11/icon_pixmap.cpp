@@ -1,0 +1,87 @@
+#include "platform/x11/icon_pixmap.h"
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/backend.h"
+
+namespace platform::x11 {
+namespace {
+
+constexpr std::uint32_t kHalfCovered = 128;
+
+struct ImageDestroyer {
+  void operator()(XImage* image) const { XDestroyImage(image); }
+};
+
+Pixmap CreatePicture(Display* display, const PixelFormat& format, const IconImage& image) {
+  const int screen = DefaultScreen(display);
+  const auto depth = static_cast<unsigned>(DefaultDepth(display, screen));
+  const auto width = static_cast<unsigned>(image.width);
+  const auto height = static_cast<unsigned>(image.height);
+  // XDestroyImage frees the data with free().
+  auto* data = static_cast<char*>(std::calloc(std::size_t{width} * height, 4));
+  if (data == nullptr) throw EBackendError("out of memory");
+  std::unique_ptr<XImage, ImageDestroyer> picture(XCreateImage(
+      display, DefaultVisual(display, screen), depth, ZPixmap, 0, data, width, height, 32, 0));
+  if (!picture) {
+    std::free(data);
+    throw EBackendError("out of memory");
+  }
+  for (std::int32_t y = 0; y < image.height; ++y) {
+    for (std::int32_t x = 0; x < image.width; ++x) {
+      const std::uint32_t argb = image.argb[static_cast<std::size_t>(y) * image.width + x];
+      const Rgb colour{static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                       static_cast<std::uint8_t>(argb)};
+      XPutPixel(picture.get(), x, y, format.PixelOf(colour));
+    }
+  }
+  const Window root = RootWindow(display, screen);
+  const Pixmap pixmap = XCreatePixmap(display, root, width, height, depth);
+  const GC gc = XCreateGC(display, pixmap, 0, nullptr);
+  XPutImage(display, pixmap, gc, picture.get(), 0, 0, 0, 0, width, height);
+  XFreeGC(display, gc);
+  return pixmap;
+}
+
+// XBM order: rows of whole bytes, the leftmost pixel in the lowest bit.
+Pixmap CreateMask(Display* display, const IconImage& image) {
+  const std::size_t row_bytes = (static_cast<std::size_t>(image.width) + 7) / 8;
+  std::vector<char> bits(row_bytes * static_cast<std::size_t>(image.height));
+  for (std::int32_t y = 0; y < image.height; ++y) {
+    for (std::int32_t x = 0; x < image.width; ++x) {
+      if (image.argb[static_cast<std::size_t>(y) * image.width + x] >> 24 < kHalfCovered) continue;
+      bits[y * row_bytes + x / 8] = static_cast<char>(bits[y * row_bytes + x / 8] | 1 << (x % 8));
+    }
+  }
+  return XCreateBitmapFromData(display, DefaultRootWindow(display), bits.data(),
+                               static_cast<unsigned>(image.width),
+                               static_cast<unsigned>(image.height));
+}
+
+}  // namespace
+
+IconPixmap::IconPixmap(Display* display, const PixelFormat& format, const IconImage& image)
+    : display_(display),
+      picture_(CreatePicture(display, format, image)),
+      mask_(CreateMask(display, image)) {}
+
+IconPixmap::~IconPixmap() {
+  XFreePixmap(display_, mask_);
+  XFreePixmap(display_, picture_);
+}
+
+const IconImage* HintsImage(const std::vector<IconImage>& images) {
+  for (const std::int32_t size : {48, 32}) {
+    const auto found = std::ranges::find_if(images, [size](const IconImage& image) {
+      return image.width == size && image.height == size;
+    });
+    if (found != images.end()) return &*found;
+  }
+  return nullptr;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,37 @@
+// The application icon as a pixmap and its mask, for the icon fields of WM_HINTS (ICCCM
+// 4.1.2.4): window managers that do not read _NET_WM_ICON show this one. One pair serves
+// every form; the pixmaps are freed with this object, so it must outlive the windows whose
+// hints name it, or the hints must be replaced first.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <vector>
+
+#include "platform/x11/ico_images.h"
+#include "platform/x11/pixel_format.h"
+
+namespace platform::x11 {
+
+class IconPixmap {
+ public:
+  // A pixmap of the screen's depth with `image`'s colours, and a 1-bit mask that shows the
+  // pixels of at least half coverage (alpha 128 or more).
+  IconPixmap(Display* display, const PixelFormat& format, const IconImage& image);
+  ~IconPixmap();
+  IconPixmap(const IconPixmap&) = delete;
+  IconPixmap& operator=(const IconPixmap&) = delete;
+
+  Pixmap Picture() const { return picture_; }
+  Pixmap Mask() const { return mask_; }
+
+ private:
+  Display* display_;
+  Pixmap picture_;
+  Pixmap mask_;
+};
+
+// The image for WM_HINTS: the 48 x 48 one, else the 32 x 32 one; nullptr if there is neither.
+const IconImage* HintsImage(const std::vector<IconImage>& images);
+
+}  // namespace platform::x11
