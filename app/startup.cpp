@@ -15,7 +15,7 @@
 
 int RunPentagonFractal(const BackendFactory& connect, std::ostream& errors) {
   try {
-    TPlatformLibraries libraries(connect());
+    TPlatformLibraries libraries(connect(), errors);
     RequireDerivedFormResource = true;
     Application->Initialize();
     Application->CreateForm(Form1);

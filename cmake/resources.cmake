@@ -108,7 +108,7 @@ function(pentagon_embed_resources target)
 endfunction()
 
 set(PENTAGON_FRACTAL_LAYOUT_STREAM ${CMAKE_BINARY_DIR}/resources/TFORM1.bin)
-pentagon_convert_layout(pentagon_layout_stream ${PROJECT_SOURCE_DIR}/resources/unit1.lfm
+pentagon_convert_layout(pentagon_layout_stream ${PROJECT_SOURCE_DIR}/resources/unit1.layout
                         ${PENTAGON_FRACTAL_LAYOUT_STREAM})
 
 set(PENTAGON_FRACTAL_ICON ${CMAKE_BINARY_DIR}/resources/mainicon.ico)

@@ -1,14 +1,15 @@
 #include "platform/core/application.h"
 
 #include <algorithm>
-#include <iostream>
 #include <utility>
 
+#include "platform/core/form.h"
 #include "platform/core/widget_set.h"
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(TComponent* owner) : TComponent(owner) {}
+TApplication::TApplication(TComponent* owner, std::ostream& errors)
+    : TComponent(owner), errors_(errors) {}
 
 TApplication::~TApplication() = default;
 
@@ -16,8 +17,11 @@ void TApplication::Initialize() {
   WidgetSet().LoadApplicationIcon("MAINICON");
 }
 
+TForm* TApplication::MainForm() const {
+  return static_cast<TForm*>(main_form_);
+}
+
 void TApplication::AddForm(TForm& form) {
-  forms_.push_back(&form);
   if (main_form_ == nullptr) {
     main_form_ = &form;
     form.HandleNeeded();  // the main form's window exists from now on, still hidden
@@ -25,7 +29,7 @@ void TApplication::AddForm(TForm& form) {
 }
 
 void TApplication::Run() {
-  if (main_form_ != nullptr) main_form_->Show();
+  if (TForm* main_form = MainForm()) main_form->Show();
   while (!terminated_) {
     ProcessMessages();
     if (!terminated_) WidgetSet().WaitMessage();
@@ -41,27 +45,33 @@ void TApplication::ReleaseComponent(TComponent& component) {
   if (std::ranges::find(released_, &component) == released_.end()) released_.push_back(&component);
 }
 
-void TApplication::RemoveForm(TForm& form) {
-  std::erase(forms_, &form);
-  std::erase(released_, &form);
-  if (main_form_ == &form) main_form_ = nullptr;
+void TApplication::CloseComponent(TComponent& component) {
+  if (&component != main_form_) return;
+  ReleaseComponent(component);
+  Terminate();
+}
+
+void TApplication::ComponentRemoved(TComponent& component) {
+  std::erase(released_, &component);
+  if (main_form_ == &component) main_form_ = nullptr;
 }
 
 void TApplication::FreeReleasedComponents() {
   while (!released_.empty()) {
     TComponent* component = released_.back();
     released_.pop_back();
-    delete component;  // its owner's list, and for a form RemoveForm, let go of it as it goes
+    delete component;  // its owner's list, and for a form ComponentRemoved, let go of it
   }
 }
 
 void TApplication::HandleException(const std::exception& error) {
-  std::cerr << "Exception: " << error.what() << '\n';
+  errors_ << "Exception: " << error.what() << '\n';
 }
 
 TForm* TApplication::FindForm(platform::Handle handle) const {
-  for (TForm* form : forms_) {
-    if (form->Handle() == handle) return form;
+  for (std::size_t i = 0; i < ComponentCount(); ++i) {
+    auto* form = dynamic_cast<TForm*>(Components(i));
+    if (form != nullptr && form->Handle() == handle) return form;
   }
   return nullptr;
 }
@@ -111,7 +121,9 @@ void TApplication::KeyUp(platform::Handle form, platform::Key key) {
 }
 
 void TApplication::ButtonClicked(platform::Handle button) {
-  for (TForm* form : forms_) {
+  for (std::size_t i = 0; i < ComponentCount(); ++i) {
+    auto* form = dynamic_cast<TForm*>(Components(i));
+    if (form == nullptr) continue;
     if (TControl* control = form->FindControlByHandle(button)) {
       Dispatch(form->Handle(), [control](TForm&) { control->Click(); });
       return;

@@ -1,23 +1,28 @@
 // TApplication: the application object, its main form and the event loop.
 //
-// The application owns the forms it creates. The first form created is the main form; closing
+// The application owns the forms it creates and finds them among its components; a form
+// knows the application only as its owner. The first form created is the main form; closing
 // it frees it and requests termination, and the loop ends after the current message. An
-// exception from an event handler is caught by the loop and handed to HandleException; a
-// failure of the window system (EBackendError) is not, and ends the loop.
+// exception from an event handler is caught by the loop and handed to HandleException, which
+// reports it on the error output start-up gives; a failure of the window system
+// (EBackendError) is not caught, and ends the loop.
 #pragma once
 
 #include <exception>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/core/component.h"
-#include "platform/core/form.h"
+
+class TForm;
 
 class TApplication : public TComponent, private platform::BackendEvents {
  public:
-  explicit TApplication(TComponent* owner);
+  // `errors` takes the reports of HandleException for the application's whole life.
+  TApplication(TComponent* owner, std::ostream& errors);
   ~TApplication() override;
 
   // Sets up the widget set's application: loads the icon MAINICON as the application's icon.
@@ -28,7 +33,7 @@ class TApplication : public TComponent, private platform::BackendEvents {
   template <class T>
   void CreateForm(T*& reference);
 
-  TForm* MainForm() const { return main_form_; }
+  TForm* MainForm() const;
   bool Terminated() const { return terminated_; }
   void Terminate() { terminated_ = true; }
 
@@ -38,10 +43,16 @@ class TApplication : public TComponent, private platform::BackendEvents {
   void ProcessMessages();
   // Frees `component` once the current message has been handled.
   void ReleaseComponent(TComponent& component);
-  // Forgets a form that is being freed, whoever frees it.
-  void RemoveForm(TForm& form);
   // Reports an exception that an event handler let through; the loop goes on.
   void HandleException(const std::exception& error);
+
+  // Closing the main form frees it and ends the application once the current message is
+  // handled. The program has no other forms, and no other close action is offered.
+  void CloseComponent(TComponent& component) override;
+
+ protected:
+  // Forgets a form that is being freed, whoever frees it.
+  void ComponentRemoved(TComponent& component) override;
 
  private:
   void AddForm(TForm& form);
@@ -61,8 +72,9 @@ class TApplication : public TComponent, private platform::BackendEvents {
   void Resized(platform::Handle form, platform::Size client) override;
   void CloseRequested(platform::Handle form) override;
 
-  TForm* main_form_ = nullptr;
-  std::vector<TForm*> forms_;
+  std::ostream& errors_;
+  // As a component: it is compared with components that are being freed.
+  TComponent* main_form_ = nullptr;
   std::vector<TComponent*> released_;
   bool terminated_ = false;
 };

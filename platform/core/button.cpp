@@ -48,6 +48,8 @@ void TButton::EndPresses() {
   pressed_by_mouse_ = false;
 }
 
+// Click() comes last wherever it is called below: the OnClick handler may free the button,
+// and its form with it, so nothing of the button may be touched after it.
 void TButton::KeyDown(platform::Key key) {
   if (key == platform::Key::kReturn) {
     Click();

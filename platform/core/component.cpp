@@ -21,9 +21,14 @@ TComponent::~TComponent() {
     if (self != siblings.end()) {
       self->release();  // being destroyed already: the owner must not free it again
       siblings.erase(self);
+      owner_->ComponentRemoved(*this);
     }
   }
 }
+
+void TComponent::CloseComponent(TComponent& /*component*/) {}
+
+void TComponent::ComponentRemoved(TComponent& /*component*/) {}
 
 void* TComponent::operator new(std::size_t size) {
   return ::operator new(size);

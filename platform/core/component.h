@@ -2,8 +2,10 @@
 //
 // Every component may have an owner. The owner holds its components in a list of unique_ptr
 // and frees them, last created first, when it is freed itself; a component freed before its
-// owner takes itself out of the owner's list. Everything else that points at a component
-// (parents, published fields, the global form reference) is non-owning.
+// owner takes itself out of the owner's list and tells the owner (ComponentRemoved).
+// Everything else that points at a component (parents, published fields, the global form
+// reference) is non-owning. A component knows its owner only as a TComponent: what it asks of
+// it goes through the virtual functions here, which the owner's class overrides.
 #pragma once
 
 #include <cstddef>
@@ -44,6 +46,15 @@ class TComponent : public TObject {
   // with tables of its own declares both.
   static const TClassInfo& ClassInfo();
   virtual const TClassInfo& ClassType() const { return ClassInfo(); }
+
+  // Asks the owner to close `component`, one of its own (a form's Close does, once
+  // CloseQuery agreed). What closing means is the owner's to decide; here, nothing.
+  virtual void CloseComponent(TComponent& component);
+
+ protected:
+  // `component`, one of its own, is being freed before its owner. Called from the
+  // component's destructor: only its address may still be used.
+  virtual void ComponentRemoved(TComponent& component);
 
  private:
   TComponent* owner_;

@@ -4,15 +4,12 @@
 #include <array>
 #include <utility>
 
-#include "platform/core/application.h"
 #include "platform/core/form_loader.h"
 #include "platform/core/widget_set.h"
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {}
 
-TForm::~TForm() {
-  if (Application != nullptr) Application->RemoveForm(*this);
-}
+TForm::~TForm() = default;
 
 namespace {
 
@@ -20,7 +17,12 @@ constexpr std::array kFormProperties{
     PublishedProperty{"Caption", AssignString<TControl, &TControl::SetCaption>},
     PublishedProperty{"ClientWidth", AssignInteger<TForm, &TForm::SetClientWidth>},
     PublishedProperty{"ClientHeight", AssignInteger<TForm, &TForm::SetClientHeight>},
-    PublishedProperty{"LCLVersion", AssignString<TForm, &TForm::SetLCLVersion>},
+    // The version of the designer that wrote the layout: accepted as a string, and of no use
+    // to the form.
+    PublishedProperty{"LCLVersion",
+                      [](TComponent&, const platform::StreamValue& value, TComponent&) {
+                        StringValue(value);
+                      }},
 };
 
 }  // namespace
@@ -68,11 +70,7 @@ void TForm::Show() {
 
 void TForm::Close() {
   if (!CloseQuery()) return;
-  // The main form's close action frees it and ends the application once the current message
-  // is handled. The program has no other forms, and no other close action is offered.
-  if (Application == nullptr || Application->MainForm() != this) return;
-  Application->ReleaseComponent(*this);
-  Application->Terminate();
+  if (Owner() != nullptr) Owner()->CloseComponent(*this);
 }
 
 TWinControl* TForm::ControlAt(platform::Point position) const {

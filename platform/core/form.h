@@ -10,7 +10,6 @@
 // the control under the pointer. Its window's activation goes to all its controls.
 #pragma once
 
-#include <string>
 
 #include "platform/core/control.h"
 #include "platform/core/color.h"
@@ -30,8 +29,6 @@ class TForm : public TWinControl {
   std::int32_t ClientHeight() const { return client_height_; }
   void SetClientWidth(std::int32_t value) { client_width_ = value; }
   void SetClientHeight(std::int32_t value) { client_height_ = value; }
-  const std::string& LCLVersion() const { return lcl_version_; }
-  void SetLCLVersion(const std::string& value) { lcl_version_ = value; }
   TColor Color() const { return clBtnFace; }
 
   TWinControl* ActiveControl() const { return active_control_; }
@@ -40,7 +37,8 @@ class TForm : public TWinControl {
   // Shows the window and brings it to the front; the first control in tab order takes the
   // focus if none has it yet.
   void Show();
-  // Asks CloseQuery; the main form is then freed and the application terminates.
+  // Asks CloseQuery, then the owner to close the form (TApplication frees its main form and
+  // terminates).
   void Close();
   virtual bool CloseQuery() { return true; }
 
@@ -66,7 +64,6 @@ class TForm : public TWinControl {
 
   std::int32_t client_width_ = 0;
   std::int32_t client_height_ = 0;
-  std::string lcl_version_;
   TWinControl* active_control_ = nullptr;
   TWinControl* mouse_capture_ = nullptr;
   TWinControl* hot_control_ = nullptr;  // under the pointer

@@ -1,9 +1,10 @@
 #include "platform/core/libraries.h"
 
-TPlatformLibraries::TPlatformLibraries(std::unique_ptr<platform::Backend> widget_set)
+TPlatformLibraries::TPlatformLibraries(std::unique_ptr<platform::Backend> widget_set,
+                                       std::ostream& errors)
     : widget_set_(std::move(widget_set)),
       widget_set_scope_(*widget_set_),
-      application_(new TApplication(nullptr)) {
+      application_(new TApplication(nullptr, errors)) {
   Application = application_.get();
 }
 

@@ -2,16 +2,18 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 
 #include "platform/backend.h"
 #include "platform/core/application.h"
 #include "platform/core/widget_set.h"
 
 // Brings the widget set and the global Application into being and releases them in reverse
-// order; releasing the application frees its forms and their controls.
+// order; releasing the application frees its forms and their controls. The application
+// reports the exceptions of event handlers on `errors`.
 class TPlatformLibraries {
  public:
-  explicit TPlatformLibraries(std::unique_ptr<platform::Backend> widget_set);
+  TPlatformLibraries(std::unique_ptr<platform::Backend> widget_set, std::ostream& errors);
   ~TPlatformLibraries();
   TPlatformLibraries(const TPlatformLibraries&) = delete;
   TPlatformLibraries& operator=(const TPlatformLibraries&) = delete;

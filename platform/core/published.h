@@ -82,7 +82,7 @@ class TClassInfo {
   Tables tables_;
 };
 
-// Pascal identifiers, and so the names in a layout, are not case-sensitive.
+// Identifiers in a layout ignore case (ASCII letters only).
 bool SameIdentifier(std::string_view a, std::string_view b);
 
 // Helpers for declaring the tables.

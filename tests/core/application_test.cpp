@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/core/application.h"
 #include "platform/core/button.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/form.h"
 #include "platform/core/libraries.h"
 #include "platform/headless/headless_backend.h"
 
@@ -57,8 +59,9 @@ struct Libraries {
   explicit Libraries(std::span<const platform::EmbeddedResource> resources) {
     auto owned = std::make_unique<platform::HeadlessBackend>(resources);
     backend = owned.get();
-    libraries = std::make_unique<TPlatformLibraries>(std::move(owned));
+    libraries = std::make_unique<TPlatformLibraries>(std::move(owned), errors);
   }
+  std::ostringstream errors;  // what the application reports
   platform::HeadlessBackend* backend;
   std::unique_ptr<TPlatformLibraries> libraries;
 };
@@ -124,10 +127,8 @@ TEST(Application, HandlerExceptionsAreReportedAndTheLoopGoesOn) {
         screen.CloseForm();
       },
   });
-  testing::internal::CaptureStderr();
   Application->Run();
-  const std::string errors = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(errors, "Exception: the handler failed\nException: the handler failed\n");
+  EXPECT_EQ(libs.errors.str(), "Exception: the handler failed\nException: the handler failed\n");
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(Application->MainForm(), nullptr) << "closing the main form frees it";
   EXPECT_EQ(Application->ComponentCount(), 0U);

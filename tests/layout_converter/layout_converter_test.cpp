@@ -52,7 +52,7 @@ void AppendText(std::vector<std::byte>& bytes, const std::string& text) {
 }
 
 TEST(LayoutConverter, WritesTheProgramLayoutAsDerivedByHand) {
-  const layout_converter::Object layout = ParseLayoutText(ReadText(PENTAGON_UNIT1_LFM));
+  const layout_converter::Object layout = ParseLayoutText(ReadText(PENTAGON_UNIT1_LAYOUT));
   EXPECT_EQ(WriteComponentStream(layout), Unit1Stream());
 }
 
@@ -147,7 +147,7 @@ TEST(LayoutConverter, ReportsFaultsInTheTextWithTheirLine) {
 
 TEST(LayoutConverter, TheToolNamesFileAndLineAndWritesNothing) {
   const std::filesystem::path work_dir = PENTAGON_TEST_WORK_DIR;
-  const std::filesystem::path bad_layout = work_dir / "bad_layout.lfm";
+  const std::filesystem::path bad_layout = work_dir / "bad.layout";
   const std::filesystem::path output = work_dir / "bad_layout.bin";
   std::ofstream(bad_layout) << "object A: B\n  P 1\nend\n";
   std::filesystem::remove(output);

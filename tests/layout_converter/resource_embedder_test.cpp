@@ -35,7 +35,7 @@ TEST(ResourceEmbedder, TheTableHoldsTheFilesVerbatimInOrder) {
   EXPECT_EQ(AsText(resources[0].bytes),
             std::string(reinterpret_cast<const char*>(kUnit1Stream), sizeof kUnit1Stream));
   EXPECT_EQ(resources[1].name, "LAYOUT_TEXT");
-  EXPECT_EQ(AsText(resources[1].bytes), ReadText(PENTAGON_UNIT1_LFM));
+  EXPECT_EQ(AsText(resources[1].bytes), ReadText(PENTAGON_UNIT1_LAYOUT));
   EXPECT_EQ(resources[2].name, "EMPTY");
   EXPECT_TRUE(resources[2].bytes.empty());
 }

@@ -1,4 +1,4 @@
-// The program's layout (resources/unit1.lfm) as a component stream, derived by hand from the
+// The program's layout (resources/unit1.layout) as a component stream, derived by hand from the
 // format: short strings are a length byte and the characters; integers take the smallest tag
 // (2 Int8 for -128..127, 3 Int16 up to 32767, little-endian); 6 String; 7 Ident; a 0 byte ends
 // a property list and another the list of children.

@@ -1,8 +1,8 @@
 // layout-converter: writes the binary component stream of a layout from its text form.
 //
-//   layout-converter <layout.lfm> <stream file>
+//   layout-converter <layout file> <stream file>
 //
-// Faults in the text are reported as "<layout.lfm>:<line>: <what>"; the exit status is then 1
+// Faults in the text are reported as "<layout file>:<line>: <what>"; the exit status is then 1
 // and no stream file is written.
 #include <exception>
 #include <iostream>
@@ -14,7 +14,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::cerr << "usage: layout-converter <layout.lfm> <stream file>\n";
+    std::cerr << "usage: layout-converter <layout file> <stream file>\n";
     return 2;
   }
   try {
