@@ -139,25 +139,25 @@ class Program {
     ProgramProcess program(path_, display_);
     const Clock::time_point mapped = watcher.AwaitMap();
     startup_ms_.push_back(std::chrono::duration<double, std::milli>(mapped - exec).count());
-    Close(session, session.WaitForWindowOf(program.pid(), kPatience), program);
+    Close(session, session.WaitForWindowOf(program.Pid(), kPatience), program);
   }
 
   // One round: the program started, enlarged, pressed once to load what a press needs, then
   // kPressesPerRound presses measured.
   void MeasurePresses(XSession& session, pid_t server) {
     ProgramProcess program(path_, display_);
-    const WindowId window = session.WaitForWindowOf(program.pid(), kPatience);
+    const WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
     if (window == 0 || !session.WaitForFocus(window, kPatience)) {
       throw std::runtime_error(name_ + ": the window does not show");
     }
     session.Resize(window, kEnlarged);
     Press(session, 1);
-    const CpuUse before = AwaitIdle(program.pid(), server);
+    const CpuUse before = AwaitIdle(program.Pid(), server);
     Press(session, kPressesPerRound);
-    const CpuUse after = AwaitIdle(program.pid(), server);
+    const CpuUse after = AwaitIdle(program.Pid(), server);
     program_ms_.push_back((after.program - before.program) / kPressesPerRound / 1e6);
     server_ms_.push_back((after.server - before.server) / kPressesPerRound / 1e6);
-    resident_mib_.push_back(ResidentMebibytes(program.pid()));
+    resident_mib_.push_back(ResidentMebibytes(program.Pid()));
     Close(session, window, program);
   }
 
@@ -209,13 +209,12 @@ void Report(const Program& program, const Program& floor, double plain_double_ms
 int main(int argc, char** argv) {
   try {
     XvfbServer server;
-    Program program("program", argc > 1 ? argv[1] : PENTAGON_FRACTAL_PROGRAM,
-                    server.display_name());
+    Program program("program", argc > 1 ? argv[1] : PENTAGON_FRACTAL_PROGRAM, server.DisplayName());
     Program floor("bare window", argc > 2 ? argv[2] : PENTAGON_FRACTAL_BARE_WINDOW,
-                  server.display_name());
-    XSession session(server.display_name());
+                  server.DisplayName());
+    XSession session(server.DisplayName());
     {
-      MapWatcher watcher(server.display_name());
+      MapWatcher watcher(server.DisplayName());
       for (int run = 0; run < kStartups; ++run) {
         program.MeasureStartup(session, watcher);
         floor.MeasureStartup(session, watcher);
@@ -223,8 +222,8 @@ int main(int argc, char** argv) {
     }
     std::vector<double> plain_double_ms;
     for (int round = 0; round < kRounds; ++round) {
-      program.MeasurePresses(session, server.pid());
-      floor.MeasurePresses(session, server.pid());
+      program.MeasurePresses(session, server.Pid());
+      floor.MeasurePresses(session, server.Pid());
       plain_double_ms.push_back(figure_bench::PlainDoubleFigureMilliseconds(kFiguresPerRound));
     }
     std::printf("%d start-ups and %d rounds of %d presses of each, on one Xvfb\n", kStartups,

@@ -15,8 +15,8 @@ std::optional<Window> CheckWindowOf(const X11Display& display, Window window) {
   unsigned long remaining = 0;
   unsigned char* data = nullptr;
   const int status =
-      XGetWindowProperty(display.get(), window, display.atoms().net_supporting_wm_check, 0, 1,
-                         False, XA_WINDOW, &type, &format, &items, &remaining, &data);
+      XGetWindowProperty(display.Connection(), window, display.Atoms().net_supporting_wm_check, 0,
+                         1, False, XA_WINDOW, &type, &format, &items, &remaining, &data);
   std::optional<Window> check;
   if (status == Success && type == XA_WINDOW && format == 32 && items == 1) {
     check = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
@@ -30,17 +30,18 @@ std::optional<Window> CheckWindowOf(const X11Display& display, Window window) {
 // A manager that exits leaves the root's property behind, naming a window that is gone: the
 // second look then fails with BadWindow, which x11_display.cpp lets pass.
 bool WindowManagerRuns(const X11Display& display) {
-  const std::optional<Window> check = CheckWindowOf(display, DefaultRootWindow(display.get()));
+  const std::optional<Window> check =
+      CheckWindowOf(display, DefaultRootWindow(display.Connection()));
   return check && CheckWindowOf(display, *check) == check;
 }
 
 bool IsPing(const X11Display& display, const XClientMessageEvent& message) {
-  return message.message_type == display.atoms().wm_protocols && message.format == 32 &&
-         static_cast<Atom>(message.data.l[0]) == display.atoms().net_wm_ping;
+  return message.message_type == display.Atoms().wm_protocols && message.format == 32 &&
+         static_cast<Atom>(message.data.l[0]) == display.Atoms().net_wm_ping;
 }
 
 void AnswerPing(const X11Display& display, const XClientMessageEvent& ping) {
-  Display* x_display = display.get();
+  Display* x_display = display.Connection();
   XEvent pong{};
   pong.xclient = ping;
   pong.xclient.window = DefaultRootWindow(x_display);

@@ -44,7 +44,7 @@ std::string Latin1FromUtf8(std::string_view text) {
 // A property of type WINDOW holding one window.
 void SetWindowProperty(const X11Display& display, Window window, Atom property, Window value) {
   const unsigned long item = value;
-  XChangeProperty(display.get(), window, property, XA_WINDOW, 32, PropModeReplace,
+  XChangeProperty(display.Connection(), window, property, XA_WINDOW, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&item), 1);
 }
 
@@ -63,11 +63,11 @@ void SetCommand(Display* display, Window window) {
 }  // namespace
 
 Window CreateClientLeader(const X11Display& display) {
-  Display* x_display = display.get();
+  Display* x_display = display.Connection();
   XSetWindowAttributes attributes{};
   const Window leader = XCreateWindow(x_display, DefaultRootWindow(x_display), -1, -1, 1, 1, 0,
                                       CopyFromParent, InputOnly, CopyFromParent, 0, &attributes);
-  SetWindowProperty(display, leader, display.atoms().wm_client_leader, leader);
+  SetWindowProperty(display, leader, display.Atoms().wm_client_leader, leader);
   std::unique_ptr<XClassHint, XFreeDeleter> class_hint(XAllocClassHint());
   if (!class_hint) throw EBackendError("out of memory");
   std::string instance = kInstanceName;
@@ -83,8 +83,8 @@ Window CreateClientLeader(const X11Display& display) {
 
 void SetFormProperties(const X11Display& display, Window window, const std::string& caption,
                        const Rect& client_bounds, Window client_leader, const IconPixmap* icon) {
-  Display* x_display = display.get();
-  const Atoms& atoms = display.atoms();
+  Display* x_display = display.Connection();
+  const AtomTable& atoms = display.Atoms();
 
   std::string name = Latin1FromUtf8(caption);
   XTextProperty name_property{.value = reinterpret_cast<unsigned char*>(name.data()),
@@ -146,7 +146,7 @@ void SetWmHints(const X11Display& display, Window window, Window client_leader,
     hints->icon_pixmap = icon->Picture();
     hints->icon_mask = icon->Mask();
   }
-  XSetWMHints(display.get(), window, hints.get());
+  XSetWMHints(display.Connection(), window, hints.get());
 }
 
 std::vector<unsigned long> NetWmIconData(const std::vector<IconImage>& images) {
@@ -164,7 +164,7 @@ std::vector<unsigned long> NetWmIconData(const std::vector<IconImage>& images) {
 
 void SetIconProperty(const X11Display& display, Window window,
                      const std::vector<unsigned long>& icon) {
-  XChangeProperty(display.get(), window, display.atoms().net_wm_icon, XA_CARDINAL, 32,
+  XChangeProperty(display.Connection(), window, display.Atoms().net_wm_icon, XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
                   static_cast<int>(icon.size()));
 }

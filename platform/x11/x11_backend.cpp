@@ -45,9 +45,9 @@ unsigned Extent(std::int32_t length) {
 
 X11Backend::X11Backend(std::span<const EmbeddedResource> resources)
     : resources_(resources),
-      format_(*DefaultVisual(display_.get(), DefaultScreen(display_.get()))),
-      painter_(display_.get(), format_),
-      lines_(display_.get(), format_),
+      format_(*DefaultVisual(display_.Connection(), DefaultScreen(display_.Connection()))),
+      painter_(display_.Connection(), format_),
+      lines_(display_.Connection(), format_),
       client_leader_(x11::CreateClientLeader(display_)) {}
 
 // Windows still standing go with the connection.
@@ -66,14 +66,14 @@ bool X11Backend::LoadApplicationIcon(std::string_view name) {
   // The pixmap the forms' hints name goes only once they name the new one.
   std::unique_ptr<x11::IconPixmap> previous = std::move(icon_pixmap_);
   if (const x11::IconImage* image = x11::HintsImage(images)) {
-    icon_pixmap_ = std::make_unique<x11::IconPixmap>(display_.get(), format_, *image);
+    icon_pixmap_ = std::make_unique<x11::IconPixmap>(display_.Connection(), format_, *image);
   }
   for (const FormWindow& form : forms_) SetIcon(form.window);
   return true;
 }
 
 Handle X11Backend::CreateForm(const FormParams& params) {
-  Display* display = display_.get();
+  Display* display = display_.Connection();
   XSetWindowAttributes attributes{};
   attributes.background_pixel = format_.PixelOf(params.background);
   attributes.backing_store = NotUseful;
@@ -93,7 +93,7 @@ Handle X11Backend::CreateForm(const FormParams& params) {
 }
 
 Handle X11Backend::CreateButton(const ButtonParams& params) {
-  Display* display = display_.get();
+  Display* display = display_.Connection();
   XSetWindowAttributes attributes{};
   // No background: the server leaves the button as it is until it is painted whole, so a
   // change of look does not flash.
@@ -120,7 +120,7 @@ void X11Backend::DestroyWindow(Handle handle) {
     return button.window == window || button.form == window;
   });
   std::erase_if(forms_, [window](const FormWindow& form) { return form.window == window; });
-  XDestroyWindow(display_.get(), window);
+  XDestroyWindow(display_.Connection(), window);
 }
 
 // The focused control is the core's business: X's keyboard focus goes to the top-level
@@ -128,7 +128,7 @@ void X11Backend::DestroyWindow(Handle handle) {
 void X11Backend::ShowForm(Handle handle, Handle /*focus*/) {
   FormWindow* form = FindForm(static_cast<Window>(handle));
   if (form == nullptr) return;
-  Display* display = display_.get();
+  Display* display = display_.Connection();
   XMapSubwindows(display, form->window);
   XMapRaised(display, form->window);
   if (form->mapped) {
@@ -149,7 +149,7 @@ void X11Backend::SetButtonLook(Handle handle, ButtonLook look) {
   button->look = look;
   // Repainted on the exposure this asks for, which only comes if some of the button is in
   // view: a button out of view costs nothing, not even opening its font.
-  XClearArea(display_.get(), button->window, 0, 0, 0, 0, True);
+  XClearArea(display_.Connection(), button->window, 0, 0, 0, 0, True);
 }
 
 // The form is looked up once per batch: a canvas's lines all go to the same target.
@@ -165,7 +165,7 @@ void X11Backend::DrawLine(const DrawTarget& target, Point from, Point to) {
 // What was drawn before, and each event's drawing, is sent before the next event is read;
 // XPending flushes the requests and reads what the server has sent without blocking.
 void X11Backend::ProcessMessages(BackendEvents& events) {
-  Display* display = display_.get();
+  Display* display = display_.Connection();
   lines_.Flush();
   while (XPending(display) > 0) {
     XEvent event;
@@ -179,7 +179,7 @@ void X11Backend::ProcessMessages(BackendEvents& events) {
 
 void X11Backend::WaitMessage() {
   lines_.Flush();
-  Display* display = display_.get();
+  Display* display = display_.Connection();
   if (XPending(display) > 0) return;
   display_.CheckConnection();
   // A closed connection reads as readable (or hung up); the next ProcessMessages notices it.
@@ -316,8 +316,8 @@ void X11Backend::OnClientMessage(const XEvent& event, BackendEvents& events) {
     if (FindForm(message.window) != nullptr) x11::AnswerPing(display_, message);
     return;
   }
-  if (message.message_type != display_.atoms().wm_protocols || message.format != 32) return;
-  if (static_cast<Atom>(message.data.l[0]) != display_.atoms().wm_delete_window) return;
+  if (message.message_type != display_.Atoms().wm_protocols || message.format != 32) return;
+  if (static_cast<Atom>(message.data.l[0]) != display_.Atoms().wm_delete_window) return;
   if (FindForm(message.window) != nullptr) events.CloseRequested(message.window);
 }
 
@@ -354,7 +354,7 @@ void X11Backend::SetIconProperty(Window window) {
 // There is no event time to go by when the window first maps, hence CurrentTime.
 void X11Backend::TakeFocus(const FormWindow& form) {
   if (x11::WindowManagerRuns(display_)) return;
-  XSetInputFocus(display_.get(), form.window, RevertToParent, CurrentTime);
+  XSetInputFocus(display_.Connection(), form.window, RevertToParent, CurrentTime);
 }
 
 std::unique_ptr<Backend> CreateX11Backend(std::span<const EmbeddedResource> resources) {

@@ -16,7 +16,7 @@
 
 namespace platform::x11 {
 
-struct Atoms {
+struct AtomTable {
   Atom wm_protocols;
   Atom wm_delete_window;
   Atom net_wm_name;
@@ -39,8 +39,8 @@ class X11Display {
   X11Display(const X11Display&) = delete;
   X11Display& operator=(const X11Display&) = delete;
 
-  Display* get() const { return display_.get(); }
-  const Atoms& atoms() const { return atoms_; }
+  Display* Connection() const { return display_.get(); }
+  const AtomTable& Atoms() const { return atoms_; }
 
   // Throws EBackendError once the connection to the server has been lost.
   void CheckConnection() const;
@@ -69,7 +69,7 @@ class X11Display {
   std::string name_;
   ErrorHandlers error_handlers_;
   std::unique_ptr<Display, DisplayCloser> display_;
-  Atoms atoms_{};
+  AtomTable atoms_{};
   bool lost_ = false;
 };
 

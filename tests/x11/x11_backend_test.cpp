@@ -81,8 +81,8 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
   const std::vector<Rect> clips = {{5, 3, 70, 52}, {-4, 2, 150, 100}};
 
   XvfbServer server;
-  XSession session(server.display_name());
-  ASSERT_EQ(setenv("DISPLAY", server.display_name().c_str(), 1), 0);
+  XSession session(server.DisplayName());
+  ASSERT_EQ(setenv("DISPLAY", server.DisplayName().c_str(), 1), 0);
   const std::unique_ptr<platform::Backend> x11_backend = platform::CreateX11Backend({});
   platform::Backend& backend = *x11_backend;
   IgnoredEvents events;
@@ -138,8 +138,8 @@ TEST(X11Backend, PaintsEachLookOfTheButton) {
   constexpr Rect kButton = Rect::FromBounds(20, 15, 107, 32);
 
   XvfbServer server;
-  XSession session(server.display_name());
-  ASSERT_EQ(setenv("DISPLAY", server.display_name().c_str(), 1), 0);
+  XSession session(server.DisplayName());
+  ASSERT_EQ(setenv("DISPLAY", server.DisplayName().c_str(), 1), 0);
   const std::unique_ptr<platform::Backend> x11_backend = platform::CreateX11Backend({});
   platform::Backend& backend = *x11_backend;
   IgnoredEvents events;

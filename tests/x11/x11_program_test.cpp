@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "tests/x11/button_pixels.h"
-#include "tests/x11/headless_reference.h"
 #include "tests/support/x11/program_process.h"
 #include "tests/support/x11/x_session.h"
 #include "tests/support/x11/xvfb_server.h"
+#include "tests/x11/button_pixels.h"
+#include "tests/x11/headless_reference.h"
 
 namespace x11_tests {
 namespace {
@@ -99,9 +99,9 @@ class X11ProgramSequence : public testing::Test {
   struct Run {
     ReferenceSequence reference = RunReferenceSequence();
     XvfbServer server;
-    XSession session{server.display_name()};
-    ProgramProcess program{kProgram, server.display_name()};
-    WindowId window = session.WaitForWindowOf(program.pid(), kPatience);
+    XSession session{server.DisplayName()};
+    ProgramProcess program{kProgram, server.DisplayName()};
+    WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
   };
 
   static void SetUpTestSuite() { run_ = std::make_unique<Run>(); }
@@ -143,7 +143,7 @@ TEST_F(X11ProgramSequence, StartsAtItsPlaceWithItsNamePlainAndFocused) {
   EXPECT_EQ(session.AtomName(protocols[0]), "WM_DELETE_WINDOW");
   EXPECT_EQ(session.AtomName(protocols[1]), "_NET_WM_PING");
   EXPECT_EQ(session.ItemsProperty(window, "_NET_WM_PID"),
-            std::vector<unsigned long>{static_cast<unsigned long>(run_->program.pid())});
+            std::vector<unsigned long>{static_cast<unsigned long>(run_->program.Pid())});
 
   // WM_SIZE_HINTS: flags, x, y, width, height, ... (ICCCM 4.1.2.3).
   const auto hints = session.ItemsProperty(window, "WM_NORMAL_HINTS");
@@ -286,13 +286,13 @@ TEST_F(X11ProgramSequence, DeleteWindowEndsTheProgramWithStatusZero) {
 // caption shows whole, and the same.
 TEST(X11ProgramCaption, IsWholeAndTheSameAtEveryXftDpi) {
   XvfbServer server;
-  XSession session(server.display_name());
+  XSession session(server.DisplayName());
   std::vector<Rgb> at_96;
   for (const int dpi : {96, 192, 288}) {
     SCOPED_TRACE("Xft.dpi " + std::to_string(dpi));
     session.SetResources("Xft.dpi:\t" + std::to_string(dpi) + "\n");
-    ProgramProcess program(kProgram, server.display_name());
-    const WindowId window = session.WaitForWindowOf(program.pid(), kPatience);
+    ProgramProcess program(kProgram, server.DisplayName());
+    const WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
     ASSERT_NE(window, 0U);
     session.Resize(window, kEnlargedClient);
     Image picture;
@@ -314,10 +314,10 @@ TEST(X11ProgramCaption, IsWholeAndTheSameAtEveryXftDpi) {
 
 TEST(X11ProgramServerLoss, EndsWithinASecondWithAMessage) {
   XvfbServer server;
-  ProgramProcess program(kProgram, server.display_name());
+  ProgramProcess program(kProgram, server.DisplayName());
   {
-    XSession session(server.display_name());  // closed before its server goes
-    ASSERT_NE(session.WaitForWindowOf(program.pid(), kPatience), 0U);
+    XSession session(server.DisplayName());  // closed before its server goes
+    ASSERT_NE(session.WaitForWindowOf(program.Pid(), kPatience), 0U);
   }
   server.Kill();
   const std::optional<ProgramEnd> end = program.WaitForEnd(1s);
@@ -325,7 +325,7 @@ TEST(X11ProgramServerLoss, EndsWithinASecondWithAMessage) {
   EXPECT_TRUE(end->exited) << "ended by signal " << end->status;
   EXPECT_NE(end->status, 0);
   EXPECT_EQ(program.Errors(), "pentagon-fractal: lost the connection to the X server on \"" +
-                                  server.display_name() + "\"\n");
+                                  server.DisplayName() + "\"\n");
 }
 
 // A display number with no server behind it.

@@ -86,7 +86,7 @@ bool WaitForFile(const std::filesystem::path& path, std::chrono::milliseconds ti
 struct Desktop {
   explicit Desktop(bool focus_new)
       : files(focus_new),
-        openbox(kOpenbox, server.display_name(),
+        openbox(kOpenbox, server.DisplayName(),
                 {.arguments = {"--sm-disable", "--config-file", files.config.string(), "--startup",
                                "touch " + files.ready.string()},
                  .environment = {}}) {
@@ -96,7 +96,7 @@ struct Desktop {
   }
 
   XvfbServer server;
-  XSession session{server.display_name()};
+  XSession session{server.DisplayName()};
   OpenboxFiles files;
   ProgramProcess openbox;
 };
@@ -122,8 +122,8 @@ TEST(X11WindowManager, FocusGoesToTheNewWindowOnlyIfTheManagerGivesIt) {
     session.SetFocus(other);
     ASSERT_TRUE(session.WaitForFocus(other, kPatience));
 
-    ProgramProcess program(kProgram, desktop.server.display_name());
-    const WindowId window = session.WaitForWindowOf(program.pid(), kPatience);
+    ProgramProcess program(kProgram, desktop.server.DisplayName());
+    const WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
     ASSERT_NE(window, 0U) << "the program's window did not show";
     // Answered, the program has handled its window's mapping and whatever it does then.
     ASSERT_TRUE(session.Ping(window, kPatience));
@@ -139,9 +139,9 @@ TEST(X11WindowManager, WindowCarriesItsIconGroupLeaderCommandAndLocale) {
   Desktop desktop(true);
   XSession& session = desktop.session;
   ProgramProcess program(
-      kProgram, desktop.server.display_name(),
+      kProgram, desktop.server.DisplayName(),
       {.arguments = {}, .environment = {"LC_ALL", "LC_CTYPE=fr_FR.UTF-8", "LANG=de_DE.UTF-8"}});
-  const WindowId window = session.WaitForWindowOf(program.pid(), kPatience);
+  const WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
   ASSERT_NE(window, 0U) << "the program's window did not show";
 
   const std::string wm_class = session.BytesProperty(window, "WM_CLASS");
@@ -199,8 +199,8 @@ TEST(X11WindowManager, WindowCarriesItsIconGroupLeaderCommandAndLocale) {
 TEST(X11WindowManager, AnswersPingsAndEndsWithStatusZeroWhenTheManagerClosesIt) {
   Desktop desktop(true);
   XSession& session = desktop.session;
-  ProgramProcess program(kProgram, desktop.server.display_name());
-  const WindowId window = session.WaitForWindowOf(program.pid(), kPatience);
+  ProgramProcess program(kProgram, desktop.server.DisplayName());
+  const WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
   ASSERT_NE(window, 0U) << "the program's window did not show";
   EXPECT_TRUE(session.Ping(window, kPatience)) << "no answer to _NET_WM_PING";
   EXPECT_TRUE(session.Ping(window, kPatience)) << "no answer to the second _NET_WM_PING";

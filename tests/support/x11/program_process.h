@@ -33,7 +33,7 @@ class ProgramProcess {
   ProgramProcess(const ProgramProcess&) = delete;
   ProgramProcess& operator=(const ProgramProcess&) = delete;
 
-  pid_t pid() const { return pid_; }
+  pid_t Pid() const { return pid_; }
 
   // How the program ended, if it does within `timeout`.
   std::optional<ProgramEnd> WaitForEnd(std::chrono::milliseconds timeout);

@@ -17,8 +17,8 @@ class XvfbServer {
   XvfbServer(const XvfbServer&) = delete;
   XvfbServer& operator=(const XvfbServer&) = delete;
 
-  const std::string& display_name() const { return display_name_; }
-  pid_t pid() const { return pid_; }
+  const std::string& DisplayName() const { return display_name_; }
+  pid_t Pid() const { return pid_; }
 
   // Kills the server at once, as if it had crashed, and reaps it.
   void Kill();
