@@ -1,6 +1,6 @@
-# Who the program is, stated once: the version comes from project() in the top CMakeLists.txt,
-# and everything that carries a name, an id or a version (the Linux desktop files, the
-# package, the Windows version resource and manifest) takes it from here.
+# Who the program is, stated once for the Linux desktop files and the package (the version is
+# PROJECT_VERSION, from project() in the top CMakeLists.txt, which the Windows resources take
+# too).
 #
 #   PENTAGON_FRACTAL_APP_ID        reverse-DNS application id: the desktop entry, icon and
 #                                  metainfo file names, and the X11 window class
@@ -8,7 +8,7 @@
 #   PENTAGON_FRACTAL_SUMMARY       one line on what it does
 #   PENTAGON_FRACTAL_COPYRIGHT     the copyright line of LICENSE
 #   PENTAGON_FRACTAL_RELEASE_DATE  the date of the release PROJECT_VERSION
-#   PENTAGON_FRACTAL_VERSION_QUAD  PROJECT_VERSION as Windows writes versions: 1.0.0.0
+#   PENTAGON_FRACTAL_MAINTAINER    the package's maintainer, as Debian writes it
 include_guard(GLOBAL)
 
 set(PENTAGON_FRACTAL_APP_ID org.pentagonfractal.PentagonFractal)
@@ -16,7 +16,4 @@ set(PENTAGON_FRACTAL_NAME "Pentagon Fractal")
 set(PENTAGON_FRACTAL_SUMMARY "Draws a recursive figure of regular pentagons")
 set(PENTAGON_FRACTAL_COPYRIGHT "Copyright (c) 2026 the pentagon-fractal authors")
 set(PENTAGON_FRACTAL_RELEASE_DATE 2026-12-22)
-set(PENTAGON_FRACTAL_VERSION_QUAD
-    ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
-# The package's maintainer, as Debian writes it.
 set(PENTAGON_FRACTAL_MAINTAINER "The pentagon-fractal authors <pentagon-fractal@example.org>")
