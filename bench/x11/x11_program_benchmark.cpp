@@ -136,7 +136,7 @@ class Program {
 
   void MeasureStartup(XSession& session, MapWatcher& watcher) {
     const Clock::time_point exec = Clock::now();
-    ProgramProcess program(path_, display_);
+    ProgramProcess program({path_}, display_);
     const Clock::time_point mapped = watcher.AwaitMap();
     startup_ms_.push_back(std::chrono::duration<double, std::milli>(mapped - exec).count());
     Close(session, session.WaitForWindowOf(program.Pid(), kPatience), program);
@@ -145,7 +145,7 @@ class Program {
   // One round: the program started, enlarged, pressed once to load what a press needs, then
   // kPressesPerRound presses measured.
   void MeasurePresses(XSession& session, pid_t server) {
-    ProgramProcess program(path_, display_);
+    ProgramProcess program({path_}, display_);
     const WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
     if (window == 0 || !session.WaitForFocus(window, kPatience)) {
       throw std::runtime_error(name_ + ": the window does not show");

@@ -11,12 +11,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/x11/program_process.h"
 #include "tests/support/x11/x_session.h"
 #include "tests/support/x11/xvfb_server.h"
 #include "tests/x11/button_pixels.h"
 #include "tests/x11/headless_reference.h"
+#include "tests/x11/program_command.h"
 
 namespace x11_tests {
 namespace {
@@ -27,9 +29,8 @@ using platform::Rect;
 using platform::Rgb;
 using platform::Size;
 
-constexpr char kProgram[] = PENTAGON_FRACTAL_PROGRAM;
 // Only ever waited for in full when something is wrong.
-constexpr auto kPatience = 10s;
+constexpr auto kPatience = 30s;
 
 constexpr Point kClientOrigin{419, 145};
 constexpr Rgb kButtonFace{240, 240, 240};
@@ -100,7 +101,7 @@ class X11ProgramSequence : public testing::Test {
     ReferenceSequence reference = RunReferenceSequence();
     XvfbServer server;
     XSession session{server.DisplayName()};
-    ProgramProcess program{kProgram, server.DisplayName()};
+    ProgramProcess program{ProgramCommand(), server.DisplayName()};
     WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
   };
 
@@ -291,7 +292,7 @@ TEST(X11ProgramCaption, IsWholeAndTheSameAtEveryXftDpi) {
   for (const int dpi : {96, 192, 288}) {
     SCOPED_TRACE("Xft.dpi " + std::to_string(dpi));
     session.SetResources("Xft.dpi:\t" + std::to_string(dpi) + "\n");
-    ProgramProcess program(kProgram, server.DisplayName());
+    ProgramProcess program(ProgramCommand(), server.DisplayName());
     const WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
     ASSERT_NE(window, 0U);
     session.Resize(window, kEnlargedClient);
@@ -314,7 +315,7 @@ TEST(X11ProgramCaption, IsWholeAndTheSameAtEveryXftDpi) {
 
 TEST(X11ProgramServerLoss, EndsWithinASecondWithAMessage) {
   XvfbServer server;
-  ProgramProcess program(kProgram, server.DisplayName());
+  ProgramProcess program(ProgramCommand(), server.DisplayName());
   {
     XSession session(server.DisplayName());  // closed before its server goes
     ASSERT_NE(session.WaitForWindowOf(program.Pid(), kPatience), 0U);
@@ -351,7 +352,7 @@ TEST(X11ProgramWithoutDisplay, EndsAtOnceWithAMessage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.display.value_or("(unset)"));
-    ProgramProcess program(kProgram, c.display);
+    ProgramProcess program(ProgramCommand(), c.display);
     const std::optional<ProgramEnd> end = program.WaitForEnd(kPatience);
     ASSERT_TRUE(end.has_value());
     EXPECT_TRUE(end->exited);

@@ -17,13 +17,13 @@
 #include "tests/support/x11/program_process.h"
 #include "tests/support/x11/x_session.h"
 #include "tests/support/x11/xvfb_server.h"
+#include "tests/x11/program_command.h"
 
 namespace x11_tests {
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr char kProgram[] = PENTAGON_FRACTAL_PROGRAM;
 constexpr char kOpenbox[] = PENTAGON_FRACTAL_OPENBOX;
 constexpr char kWindowClass[] = PENTAGON_FRACTAL_WINDOW_CLASS;
 constexpr auto kPatience = 10s;
@@ -86,7 +86,7 @@ bool WaitForFile(const std::filesystem::path& path, std::chrono::milliseconds ti
 struct Desktop {
   explicit Desktop(bool focus_new)
       : files(focus_new),
-        openbox(kOpenbox, server.DisplayName(),
+        openbox({kOpenbox}, server.DisplayName(),
                 {.arguments = {"--sm-disable", "--config-file", files.config.string(), "--startup",
                                "touch " + files.ready.string()},
                  .environment = {}}) {
@@ -122,7 +122,7 @@ TEST(X11WindowManager, FocusGoesToTheNewWindowOnlyIfTheManagerGivesIt) {
     session.SetFocus(other);
     ASSERT_TRUE(session.WaitForFocus(other, kPatience));
 
-    ProgramProcess program(kProgram, desktop.server.DisplayName());
+    ProgramProcess program(ProgramCommand(), desktop.server.DisplayName());
     const WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
     ASSERT_NE(window, 0U) << "the program's window did not show";
     // Answered, the program has handled its window's mapping and whatever it does then.
@@ -139,7 +139,7 @@ TEST(X11WindowManager, WindowCarriesItsIconGroupLeaderCommandAndLocale) {
   Desktop desktop(true);
   XSession& session = desktop.session;
   ProgramProcess program(
-      kProgram, desktop.server.DisplayName(),
+      ProgramCommand(), desktop.server.DisplayName(),
       {.arguments = {}, .environment = {"LC_ALL", "LC_CTYPE=fr_FR.UTF-8", "LANG=de_DE.UTF-8"}});
   const WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
   ASSERT_NE(window, 0U) << "the program's window did not show";
@@ -192,14 +192,14 @@ TEST(X11WindowManager, WindowCarriesItsIconGroupLeaderCommandAndLocale) {
   EXPECT_NE(leader[0], window);
   EXPECT_EQ(hints[kWindowGroup], leader[0]);
   EXPECT_EQ(session.ItemsProperty(leader[0], "WM_CLIENT_LEADER"), leader);
-  EXPECT_EQ(session.BytesProperty(leader[0], "WM_COMMAND"), std::string(kProgram) + '\0');
+  EXPECT_EQ(session.BytesProperty(leader[0], "WM_COMMAND"), ProgramPath() + '\0');
   EXPECT_EQ(session.BytesProperty(leader[0], "WM_CLASS"), wm_class);
 }
 
 TEST(X11WindowManager, AnswersPingsAndEndsWithStatusZeroWhenTheManagerClosesIt) {
   Desktop desktop(true);
   XSession& session = desktop.session;
-  ProgramProcess program(kProgram, desktop.server.DisplayName());
+  ProgramProcess program(ProgramCommand(), desktop.server.DisplayName());
   const WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
   ASSERT_NE(window, 0U) << "the program's window did not show";
   EXPECT_TRUE(session.Ping(window, kPatience)) << "no answer to _NET_WM_PING";

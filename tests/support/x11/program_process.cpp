@@ -25,8 +25,10 @@ std::string_view NameOf(std::string_view variable) {
 
 }  // namespace
 
-ProgramProcess::ProgramProcess(const std::string& path, const std::optional<std::string>& display,
+ProgramProcess::ProgramProcess(const std::vector<std::string>& command,
+                               const std::optional<std::string>& display,
                                const ProgramOptions& options) {
+  if (command.empty()) throw std::invalid_argument("no program to run");
   std::vector<std::string> changes = options.environment;
   changes.push_back(display ? "DISPLAY=" + *display : "DISPLAY");
   std::vector<std::string> environment;
@@ -51,17 +53,18 @@ ProgramProcess::ProgramProcess(const std::string& path, const std::optional<std:
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> arguments{path};
+  std::vector<std::string> arguments = command;
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
-  const int error = posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+  const int error =
+      posix_spawn(&pid_, command[0].c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_fds[1]);
   if (error != 0) {
     close(errors_fd_);
-    throw std::runtime_error("cannot run " + path);
+    throw std::runtime_error("cannot run " + command[0]);
   }
 }
 

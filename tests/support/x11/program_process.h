@@ -18,15 +18,17 @@ struct ProgramEnd {
 
 // What the program is started with beside the test's own environment.
 struct ProgramOptions {
-  std::vector<std::string> arguments;  // after the program's path
+  std::vector<std::string> arguments;  // after the command
   // Variables set ("NAME=value") or removed ("NAME") for the program.
   std::vector<std::string> environment;
 };
 
 class ProgramProcess {
  public:
-  // Starts `path` with DISPLAY set to `display`, or with no DISPLAY at all.
-  ProgramProcess(const std::string& path, const std::optional<std::string>& display,
+  // Starts `command` (a program's path, then what goes before the options' arguments: a
+  // program run by an emulator is an argument of the emulator) with DISPLAY set to `display`,
+  // or with no DISPLAY at all.
+  ProgramProcess(const std::vector<std::string>& command, const std::optional<std::string>& display,
                  const ProgramOptions& options = {});
   // Kills the program if it still runs.
   ~ProgramProcess();

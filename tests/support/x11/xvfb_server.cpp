@@ -49,9 +49,12 @@ XvfbServer::XvfbServer() {
   posix_spawn_file_actions_adddup2(&actions, write_fd, 3);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> arguments{"Xvfb",      "-displayfd",   "3",       "-screen",
-                                     "0",         "1280x1024x24", "-dpi",    "96",
-                                     "-nolisten", "tcp",          "-noreset"};
+  // -r: no key repeat. A key the test holds down would otherwise repeat once the program
+  // takes longer than the repeat delay to draw, as it does under an emulator, and every repeat
+  // is another press.
+  std::vector<std::string> arguments{"Xvfb",      "-displayfd",   "3",        "-screen",
+                                     "0",         "1280x1024x24", "-dpi",     "96",
+                                     "-nolisten", "tcp",          "-noreset", "-r"};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

@@ -9,8 +9,8 @@ namespace x11_tests {
 
 class XvfbServer {
  public:
-  // Starts Xvfb (1280x1024, 24 bits, 96 DPI) and returns once it accepts connections.
-  // Throws std::runtime_error if it does not start.
+  // Starts Xvfb (1280x1024, 24 bits, 96 DPI, no key repeat) and returns once it accepts
+  // connections. Throws std::runtime_error if it does not start.
   XvfbServer();
   // Stops the server if it still runs.
   ~XvfbServer();
