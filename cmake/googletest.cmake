@@ -1,7 +1,7 @@
 # GoogleTest for the tests, and the one way a test folder declares its tests.
 #
 # Sets PENTAGON_FRACTAL_BUILD_TESTS from the option PENTAGON_FRACTAL_TESTS (ON, OFF, AUTO:
-# when GoogleTest is there). A native build uses the installed GoogleTest package. A cross
+# when GoogleTest and, on Linux, XTest are there). A native build uses the installed GoogleTest package. A cross
 # build cannot link the host's libraries, so it compiles GoogleTest from Debian's source
 # package (/usr/src/googletest) with the cross compiler instead; ctest then runs the test
 # programs through CMAKE_CROSSCOMPILING_EMULATOR (wine, see i686-w64-mingw32.cmake).
@@ -13,6 +13,7 @@
 #     declaring the ctest tests to the caller, for programs run as a whole or in groups.
 
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/optional_part.cmake)
 
 set(PENTAGON_FRACTAL_BUILD_TESTS OFF)
 if(PENTAGON_FRACTAL_TESTS STREQUAL "OFF")
@@ -21,12 +22,14 @@ endif()
 
 if(CMAKE_CROSSCOMPILING)
   set(GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
-  if(NOT EXISTS ${GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
-    if(PENTAGON_FRACTAL_TESTS STREQUAL "AUTO")
-      message(STATUS "No GoogleTest sources in ${GOOGLETEST_SOURCE_DIR} (Debian package googletest): the tests are off")
-      return()
-    endif()
-    message(FATAL_ERROR "No GoogleTest sources in ${GOOGLETEST_SOURCE_DIR} (Debian package googletest)")
+  set(found OFF)
+  if(EXISTS ${GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
+    set(found ON)
+  endif()
+  pentagon_decide_optional_part(PENTAGON_FRACTAL_BUILD_TESTS PENTAGON_FRACTAL_TESTS "${found}"
+    "No GoogleTest sources in ${GOOGLETEST_SOURCE_DIR} (Debian package googletest)")
+  if(NOT PENTAGON_FRACTAL_BUILD_TESTS)
+    return()
   endif()
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
@@ -36,18 +39,17 @@ if(CMAKE_CROSSCOMPILING)
     add_library(GTest::gtest ALIAS gtest)
     add_library(GTest::gtest_main ALIAS gtest_main)
   endif()
-elseif(PENTAGON_FRACTAL_TESTS STREQUAL "AUTO")
-  find_package(GTest QUIET)
-  if(NOT GTest_FOUND)
-    message(STATUS "GoogleTest is not installed (Debian package libgtest-dev): the tests are off")
+else()
+  # The end-to-end tests on Linux play the user through XTest.
+  pentagon_find_optional_packages(found PACKAGES GTest LINUX_MODULES xtst)
+  pentagon_decide_optional_part(PENTAGON_FRACTAL_BUILD_TESTS PENTAGON_FRACTAL_TESTS "${found}"
+    "GoogleTest or XTest is not installed (Debian packages libgtest-dev, libxtst-dev)")
+  if(NOT PENTAGON_FRACTAL_BUILD_TESTS)
     return()
   endif()
-else()
-  find_package(GTest REQUIRED)
 endif()
 
 include(GoogleTest)
-set(PENTAGON_FRACTAL_BUILD_TESTS ON)
 
 function(pentagon_add_test_suite target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "NO_DISCOVERY" "" "SOURCES;LIBRARIES")
