@@ -67,6 +67,9 @@ if(NOT WIN32)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Loaded with dlopen to render the button's caption, so the libraries' own dependencies that
+  # dpkg-shlibdeps finds do not name them.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfontconfig1, libfreetype6")
   # Below the synopsis, CPACK_PACKAGE_DESCRIPTION_SUMMARY.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
       "A small X11 program with one window holding a push button and a drawing

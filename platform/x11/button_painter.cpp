@@ -1,5 +1,7 @@
 #include "platform/x11/button_painter.h"
 
+#include <X11/Xutil.h>
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -37,21 +39,10 @@ ButtonPainter::ButtonPainter(Display* display, const PixelFormat& format)
     : display_(display),
       format_(format),
       visual_(DefaultVisual(display, DefaultScreen(display))),
-      colormap_(DefaultColormap(display, DefaultScreen(display))),
-      gc_(XCreateGC(display, DefaultRootWindow(display), 0, nullptr)),
-      font_(display) {
-  constexpr auto kScale = [](std::uint8_t value) {
-    return static_cast<unsigned short>(value * 257);
-  };
-  const XRenderColor text{.red = kScale(kText.red),
-                          .green = kScale(kText.green),
-                          .blue = kScale(kText.blue),
-                          .alpha = 0xFFFF};
-  XftColorAllocValue(display_, visual_, colormap_, &text, &text_color_);
-}
+      depth_(DefaultDepth(display, DefaultScreen(display))),
+      gc_(XCreateGC(display, DefaultRootWindow(display), 0, nullptr)) {}
 
 ButtonPainter::~ButtonPainter() {
-  XftColorFree(display_, visual_, colormap_, &text_color_);
   XFreeGC(display_, gc_);
 }
 
@@ -61,7 +52,7 @@ void ButtonPainter::Paint(Window window, Size size, const std::string& caption, 
   XFillRectangle(display_, window, gc_, 0, 0, Extent(size.width), Extent(size.height));
   FillRing(window, size, 0, format_.PixelOf(scheme.border));
   if (look.focused && !look.pressed) FillRing(window, size, 1, format_.PixelOf(kAccent));
-  DrawCaption(window, size, caption);
+  DrawCaption(window, size, caption, scheme.face);
   if (look.focused && look.window_active) DrawFocusRectangle(window, size);
 }
 
@@ -105,20 +96,40 @@ void ButtonPainter::DrawFocusRectangle(Window window, Size size) {
               CoordModeOrigin);
 }
 
-void ButtonPainter::DrawCaption(Window window, Size size, const std::string& caption) {
-  XftFont* font = font_.Get();
-  if (font == nullptr || caption.empty()) return;
-  const auto* text = reinterpret_cast<const FcChar8*>(caption.data());
-  const auto length = static_cast<int>(caption.size());
-  XGlyphInfo extents{};
-  XftTextExtentsUtf8(display_, font, text, length, &extents);
-  const std::int32_t x = (size.width - extents.xOff) / 2;
-  const std::int32_t baseline = (size.height - (font->ascent + font->descent)) / 2 + font->ascent;
-  // A drawing of its own per paint: nothing to release when the window goes.
-  XftDraw* draw = XftDrawCreate(display_, window, visual_, colormap_);
-  if (draw == nullptr) return;
-  XftDrawStringUtf8(draw, &text_color_, font, x, baseline, text, length);
-  XftDrawDestroy(draw);
+// The caption's pixels, the text colour blended into the face by their coverage, sent as one
+// image.
+void ButtonPainter::DrawCaption(Window window, Size size, const std::string& caption, Rgb face) {
+  if (caption.empty()) return;
+  const CaptionPixels* pixels = font_.Get(caption);
+  if (pixels == nullptr || pixels->box.IsEmpty()) return;
+  const Point pen{(size.width - pixels->advance) / 2,
+                  (size.height - (pixels->ascent + pixels->descent)) / 2 + pixels->ascent};
+  const Rect box{pen.x + pixels->box.left, pen.y + pixels->box.top, pen.x + pixels->box.right,
+                 pen.y + pixels->box.bottom};
+  const Rect shown = box.Intersect({0, 0, size.width, size.height});
+  if (shown.IsEmpty()) return;
+  XImage* image = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                               nullptr, static_cast<unsigned>(shown.Width()),
+                               static_cast<unsigned>(shown.Height()), 32, 0);
+  if (image == nullptr) return;
+  std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * shown.Height());
+  image->data = data.data();
+  const auto blend = [](std::uint8_t under, std::uint8_t over, unsigned coverage) {
+    return static_cast<std::uint8_t>((under * (255 - coverage) + over * coverage + 127) / 255);
+  };
+  for (std::int32_t y = shown.top; y < shown.bottom; ++y) {
+    for (std::int32_t x = shown.left; x < shown.right; ++x) {
+      const unsigned coverage = pixels->CoverageAt({x - pen.x, y - pen.y});
+      const Rgb color{blend(face.red, kText.red, coverage),
+                      blend(face.green, kText.green, coverage),
+                      blend(face.blue, kText.blue, coverage)};
+      XPutPixel(image, x - shown.left, y - shown.top, format_.PixelOf(color));
+    }
+  }
+  XPutImage(display_, window, gc_, image, 0, 0, shown.left, shown.top,
+            static_cast<unsigned>(shown.Width()), static_cast<unsigned>(shown.Height()));
+  image->data = nullptr;  // the vector's
+  XDestroyImage(image);
 }
 
 }  // namespace platform::x11

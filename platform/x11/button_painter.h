@@ -6,7 +6,6 @@
 // button is focused and its window has the keyboard.
 #pragma once
 
-#include <X11/Xft/Xft.h>
 #include <X11/Xlib.h>
 
 #include <string>
@@ -30,14 +29,13 @@ class ButtonPainter {
  private:
   void FillRing(Window window, Size size, std::int32_t inset, unsigned long pixel);
   void DrawFocusRectangle(Window window, Size size);
-  void DrawCaption(Window window, Size size, const std::string& caption);
+  void DrawCaption(Window window, Size size, const std::string& caption, Rgb face);
 
   Display* display_;
   const PixelFormat& format_;
   Visual* visual_;
-  Colormap colormap_;
+  int depth_;
   GC gc_;
-  XftColor text_color_{};
   CaptionFont font_;
 };
 
