@@ -31,8 +31,15 @@ class ByteReader {
   std::span<const std::byte> bytes_;
 };
 
-std::optional<IconImage> ReadBitmapImage(const ByteReader& file, std::size_t offset,
-                                         std::size_t size) {
+// Where a 32-bit bitmap image's pixels are, checked to lie in the file.
+struct BitmapLayout {
+  std::int32_t width;
+  std::int32_t height;
+  std::size_t pixels;  // the offset of the bottom row
+};
+
+std::optional<BitmapLayout> BitmapLayoutOf(const ByteReader& file, std::size_t offset,
+                                           std::size_t size) {
   if (!file.Has(offset, size) || size < kBitmapHeaderSize) return std::nullopt;
   const auto header_size = file.Read(offset, 4);
   const auto width = file.Read(offset + 4, 4);
@@ -45,38 +52,61 @@ std::optional<IconImage> ReadBitmapImage(const ByteReader& file, std::size_t off
       *double_height % 2 != 0) {
     return std::nullopt;
   }
-  IconImage image{.width = static_cast<std::int32_t>(*width),
-                  .height = static_cast<std::int32_t>(*double_height / 2),
-                  .argb = {}};
   const std::size_t row_bytes = std::size_t{*width} * 4;
-  const std::size_t pixels = offset + *header_size;
-  if (*header_size > size || row_bytes * image.height > size - *header_size) return std::nullopt;
-  image.argb.reserve(std::size_t{*width} * image.height);
-  for (std::size_t row = image.height; row-- > 0;) {  // bottom-up rows
-    for (std::size_t x = 0; x < *width; ++x) {
-      image.argb.push_back(*file.Read(pixels + row * row_bytes + x * 4, 4));  // B, G, R, A
+  const std::size_t height = *double_height / 2;
+  if (*header_size > size || row_bytes * height > size - *header_size) return std::nullopt;
+  return BitmapLayout{.width = static_cast<std::int32_t>(*width),
+                      .height = static_cast<std::int32_t>(height),
+                      .pixels = offset + *header_size};
+}
+
+// The layout's pixels, which lie in `bytes`: B, G, R, A bytes, rows bottom-up.
+IconImage ReadPixels(std::span<const std::byte> bytes, const BitmapLayout& layout) {
+  IconImage image{.width = layout.width, .height = layout.height, .argb = {}};
+  const auto width = static_cast<std::size_t>(layout.width);
+  image.argb.resize(width * static_cast<std::size_t>(layout.height));
+  std::uint32_t* out = image.argb.data();
+  for (std::size_t row = static_cast<std::size_t>(layout.height); row-- > 0;) {
+    const std::byte* in = bytes.data() + layout.pixels + row * width * 4;
+    for (std::size_t x = 0; x < width; ++x, in += 4) {
+      *out++ = std::to_integer<std::uint32_t>(in[0]) | std::to_integer<std::uint32_t>(in[1]) << 8 |
+               std::to_integer<std::uint32_t>(in[2]) << 16 |
+               std::to_integer<std::uint32_t>(in[3]) << 24;
     }
   }
   return image;
 }
 
-}  // namespace
-
-std::vector<IconImage> ReadIcoImages(std::span<const std::byte> bytes) {
+// Calls visit(layout) for each 32-bit bitmap image of the file, in directory order.
+template <class Visit>
+void ForEachBitmap(std::span<const std::byte> bytes, Visit visit) {
   const ByteReader file(bytes);
-  std::vector<IconImage> images;
   const auto reserved = file.Read(0, 2);
   const auto type = file.Read(2, 2);
   const auto count = file.Read(4, 2);
-  if (!reserved || !type || !count || *reserved != 0 || *type != 1) return images;
+  if (!reserved || !type || !count || *reserved != 0 || *type != 1) return;
   for (std::size_t i = 0; i < *count; ++i) {
     const std::size_t entry = kFileHeaderSize + i * kEntrySize;
     const auto size = file.Read(entry + 8, 4);
     const auto offset = file.Read(entry + 12, 4);
     if (!size || !offset) break;
-    if (auto image = ReadBitmapImage(file, *offset, *size)) images.push_back(std::move(*image));
+    if (const auto layout = BitmapLayoutOf(file, *offset, *size)) visit(*layout);
   }
+}
+
+}  // namespace
+
+std::vector<IconImage> ReadIcoImages(std::span<const std::byte> bytes) {
+  std::vector<IconImage> images;
+  ForEachBitmap(bytes,
+                [&](const BitmapLayout& layout) { images.push_back(ReadPixels(bytes, layout)); });
   return images;
+}
+
+bool HasIcoImages(std::span<const std::byte> bytes) {
+  bool found = false;
+  ForEachBitmap(bytes, [&found](const BitmapLayout&) { found = true; });
+  return found;
 }
 
 }  // namespace platform::x11

@@ -23,4 +23,7 @@ struct IconImage {
 // that do not fit in the file are skipped; a file that is no icon gives none.
 std::vector<IconImage> ReadIcoImages(std::span<const std::byte> file);
 
+// Whether ReadIcoImages would find any image, found from the headers alone.
+bool HasIcoImages(std::span<const std::byte> file);
+
 }  // namespace platform::x11

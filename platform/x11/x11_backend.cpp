@@ -57,19 +57,30 @@ std::optional<std::span<const std::byte>> X11Backend::FindResource(std::string_v
   return FindEmbeddedResource(resources_, name);
 }
 
+// The icon is decoded when a form needs it, once for all the forms there are then: the
+// program loads it before it creates its form.
 bool X11Backend::LoadApplicationIcon(std::string_view name) {
   const auto file = FindResource(name);
-  if (!file) return false;
-  const std::vector<x11::IconImage> images = x11::ReadIcoImages(*file);
-  if (images.empty()) return false;
+  if (!file || !x11::HasIcoImages(*file)) return false;
   icon_file_ = file;
   // The pixmap the forms' hints name goes only once they name the new one.
   std::unique_ptr<x11::IconPixmap> previous = std::move(icon_pixmap_);
-  if (const x11::IconImage* image = x11::HintsImage(images)) {
+  if (forms_.empty()) return true;
+  const std::vector<unsigned long> property = DecodeIcon();
+  for (const FormWindow& form : forms_) {
+    x11::SetIconProperty(display_, form.window, property);
+    x11::SetWmHints(display_, form.window, client_leader_, icon_pixmap_.get());
+  }
+  return true;
+}
+
+std::vector<unsigned long> X11Backend::DecodeIcon() {
+  const std::vector<x11::IconImage> images = x11::ReadIcoImages(*icon_file_);
+  const x11::IconImage* image = x11::HintsImage(images);
+  if (icon_pixmap_ == nullptr && image != nullptr) {
     icon_pixmap_ = std::make_unique<x11::IconPixmap>(display_.Connection(), format_, *image);
   }
-  for (const FormWindow& form : forms_) SetIcon(form.window);
-  return true;
+  return x11::NetWmIconData(images);
 }
 
 Handle X11Backend::CreateForm(const FormParams& params) {
@@ -85,9 +96,10 @@ Handle X11Backend::CreateForm(const FormParams& params) {
       display, DefaultRootWindow(display), bounds.left, bounds.top, Extent(bounds.Width()),
       Extent(bounds.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
       CWBackPixel | CWBackingStore | CWBitGravity | CWEventMask, &attributes);
+  const std::vector<unsigned long> icon = icon_file_ ? DecodeIcon() : std::vector<unsigned long>{};
   x11::SetFormProperties(display_, window, params.caption, bounds, client_leader_,
                          icon_pixmap_.get());
-  if (icon_file_) SetIconProperty(window);
+  if (icon_file_) x11::SetIconProperty(display_, window, icon);
   forms_.push_back({.window = window, .client = {bounds.Width(), bounds.Height()}});
   return window;
 }
@@ -338,15 +350,6 @@ X11Backend::ButtonWindow* X11Backend::FindButton(Window window) {
 
 void X11Backend::Paint(const ButtonWindow& button) {
   painter_.Paint(button.window, button.size, button.caption, button.look);
-}
-
-void X11Backend::SetIcon(Window window) {
-  SetIconProperty(window);
-  x11::SetWmHints(display_, window, client_leader_, icon_pixmap_.get());
-}
-
-void X11Backend::SetIconProperty(Window window) {
-  x11::SetIconProperty(display_, window, x11::NetWmIconData(x11::ReadIcoImages(*icon_file_)));
 }
 
 // Without a window manager nobody else gives the window the focus. Where one runs, the focus

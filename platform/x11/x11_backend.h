@@ -12,8 +12,8 @@
 //
 // This header is the backend's own and includes Xlib; the rest of the program makes the
 // backend through create_x11_backend.h. Start reading at ProcessMessages in x11_backend.cpp;
-// the event handlers are the table EventHandlers there. A lost connection is noticed by X11Display and ends the program with
-// EBackendError; harmless X errors are listed in x11_display.cpp.
+// the event handlers are the table EventHandlers there. A lost connection is noticed by X11Display
+// and ends the program with EBackendError; harmless X errors are listed in x11_display.cpp.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -100,8 +100,9 @@ class X11Backend final : public Backend {
   ButtonWindow* FindButton(Window window);
   void Paint(const ButtonWindow& button);
   void TakeFocus(const FormWindow& form);
-  void SetIcon(Window window);
-  void SetIconProperty(Window window);
+  // The icon's images as _NET_WM_ICON holds them; makes the pixmap for WM_HINTS if there is
+  // none yet.
+  std::vector<unsigned long> DecodeIcon();
 
   std::span<const EmbeddedResource> resources_;
   x11::X11Display display_;
@@ -110,9 +111,9 @@ class X11Backend final : public Backend {
   x11::LineBatch lines_;
   // Leads every form's window group; never mapped, it goes with the connection.
   Window client_leader_;
-  // The application's icon file, decoded for each form as it is created: kept decoded, its
-  // pixels would stay in memory for the whole run. Its pixmap for WM_HINTS stays on the
-  // server.
+  // The application's icon file, decoded once for the forms that are created together: kept
+  // decoded, its pixels would stay in memory for the whole run. Its pixmap for WM_HINTS stays
+  // on the server.
   std::optional<std::span<const std::byte>> icon_file_;
   std::unique_ptr<x11::IconPixmap> icon_pixmap_;
   std::vector<FormWindow> forms_;
