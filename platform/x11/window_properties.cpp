@@ -48,6 +48,23 @@ void SetWindowProperty(const X11Display& display, Window window, Atom property, 
                   reinterpret_cast<const unsigned char*>(&item), 1);
 }
 
+// WM_CLASS, and WM_LOCALE_NAME from the environment in place of the C locale that
+// XSetWMProperties writes (the program itself never leaves it).
+void SetClassAndLocale(const X11Display& display, Window window) {
+  Display* x_display = display.Connection();
+  std::unique_ptr<XClassHint, XFreeDeleter> class_hint(XAllocClassHint());
+  if (!class_hint) throw EBackendError("out of memory");
+  std::string instance = kInstanceName;
+  std::string class_name = kClassName;
+  class_hint->res_name = instance.data();
+  class_hint->res_class = class_name.data();
+  XSetClassHint(x_display, window, class_hint.get());
+  const std::string locale = EnvironmentLocale();
+  XChangeProperty(x_display, window, display.Atoms().wm_locale_name, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(locale.data()),
+                  static_cast<int>(locale.size()));
+}
+
 // WM_COMMAND: the command line that started the program, as the kernel keeps it, so that a
 // session manager can start it again; the program's name alone where that cannot be read.
 void SetCommand(Display* display, Window window) {
@@ -67,17 +84,11 @@ Window CreateClientLeader(const X11Display& display) {
   XSetWindowAttributes attributes{};
   const Window leader = XCreateWindow(x_display, DefaultRootWindow(x_display), -1, -1, 1, 1, 0,
                                       CopyFromParent, InputOnly, CopyFromParent, 0, &attributes);
-  SetWindowProperty(display, leader, display.Atoms().wm_client_leader, leader);
-  std::unique_ptr<XClassHint, XFreeDeleter> class_hint(XAllocClassHint());
-  if (!class_hint) throw EBackendError("out of memory");
-  std::string instance = kInstanceName;
-  std::string class_name = kClassName;
-  class_hint->res_name = instance.data();
-  class_hint->res_class = class_name.data();
-  XSetClassHint(x_display, leader, class_hint.get());
-  SetCommand(x_display, leader);
   // Also WM_CLIENT_MACHINE, which needs no name to be set.
   XSetWMProperties(x_display, leader, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
+  SetClassAndLocale(display, leader);
+  SetWindowProperty(display, leader, display.Atoms().wm_client_leader, leader);
+  SetCommand(x_display, leader);
   return leader;
 }
 
@@ -96,28 +107,19 @@ void SetFormProperties(const X11Display& display, Window window, const std::stri
   // one the user asked for (USPosition), as the window opens where its layout places it;
   // with NorthWestGravity the frame's corner goes there, as on Windows.
   std::unique_ptr<XSizeHints, XFreeDeleter> size_hints(XAllocSizeHints());
-  std::unique_ptr<XClassHint, XFreeDeleter> class_hint(XAllocClassHint());
-  if (!size_hints || !class_hint) throw EBackendError("out of memory");
+  if (!size_hints) throw EBackendError("out of memory");
   size_hints->flags = USPosition | PPosition | PSize | PWinGravity;
   size_hints->x = client_bounds.left;
   size_hints->y = client_bounds.top;
   size_hints->width = client_bounds.Width();
   size_hints->height = client_bounds.Height();
   size_hints->win_gravity = NorthWestGravity;
-  std::string instance = kInstanceName;
-  std::string class_name = kClassName;
-  class_hint->res_name = instance.data();
-  class_hint->res_class = class_name.data();
-  // Also sets WM_ICON_NAME and WM_CLIENT_MACHINE (which _NET_WM_PID needs), and a
-  // WM_LOCALE_NAME of the program's own C locale, replaced below.
+  // Also sets WM_ICON_NAME and WM_CLIENT_MACHINE (which _NET_WM_PID needs).
   XSetWMProperties(x_display, window, &name_property, &name_property, nullptr, 0, size_hints.get(),
-                   nullptr, class_hint.get());
+                   nullptr, nullptr);
+  SetClassAndLocale(display, window);
   SetWmHints(display, window, client_leader, icon);
   SetWindowProperty(display, window, atoms.wm_client_leader, client_leader);
-  const std::string locale = EnvironmentLocale();
-  XChangeProperty(x_display, window, atoms.wm_locale_name, XA_STRING, 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(locale.data()),
-                  static_cast<int>(locale.size()));
 
   std::array<Atom, 2> protocols{atoms.wm_delete_window, atoms.net_wm_ping};
   XSetWMProtocols(x_display, window, protocols.data(), protocols.size());

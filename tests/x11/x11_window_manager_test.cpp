@@ -194,6 +194,8 @@ TEST(X11WindowManager, WindowCarriesItsIconGroupLeaderCommandAndLocale) {
   EXPECT_EQ(session.ItemsProperty(leader[0], "WM_CLIENT_LEADER"), leader);
   EXPECT_EQ(session.BytesProperty(leader[0], "WM_COMMAND"), ProgramPath() + '\0');
   EXPECT_EQ(session.BytesProperty(leader[0], "WM_CLASS"), wm_class);
+  EXPECT_EQ(session.BytesProperty(leader[0], "WM_LOCALE_NAME"), "fr_FR.UTF-8");
+  EXPECT_FALSE(session.BytesProperty(leader[0], "WM_CLIENT_MACHINE").empty());
 }
 
 TEST(X11WindowManager, AnswersPingsAndEndsWithStatusZeroWhenTheManagerClosesIt) {
