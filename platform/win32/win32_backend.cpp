@@ -100,6 +100,8 @@ struct Win32WindowProcedure {
         return Activate(backend, window, LOWORD(wparam) != WA_INACTIVE);
       case WM_SETFOCUS:
         return FocusRemembered(backend, window);
+      case DM_GETDEFID:
+        return DefaultButtonId(backend, window);
       case WM_ERASEBKGND:
         return EraseBackground(backend, window, reinterpret_cast<HDC>(wparam));
       case WM_NCDESTROY:
@@ -126,6 +128,23 @@ struct Win32WindowProcedure {
     }
     SetFocus(ToHwnd(form->focus));
     return 0;
+  }
+
+  // The dialog manager asks for the default button when Tab or Shift+Tab moves the focus, and
+  // puts back the default look only on the button named here: unanswered (DefWindowProcW says
+  // 0), one Tab turns the focused button into a plain push button and Enter stops clicking it.
+  // As on any dialog, the focused button is the default one; while the form is inactive, the
+  // control that gets the focus back.
+  static std::optional<LRESULT> DefaultButtonId(Win32Backend& backend, HWND window) {
+    HWND focus = GetFocus();
+    if (focus == nullptr || !IsChild(window, focus)) {
+      const Win32Backend::FormWindow* form = backend.FindForm(ToHandle(window));
+      focus = form != nullptr ? ToHwnd(form->focus) : nullptr;
+    }
+    if (focus == nullptr || !IsWindow(focus)) return std::nullopt;
+    constexpr LRESULT kPushButton = DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON;
+    if ((SendMessageW(focus, WM_GETDLGCODE, 0, 0) & kPushButton) == 0) return std::nullopt;
+    return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
   }
 
   // Forms in the button face use the class brush (DefWindowProcW); others their own brush.

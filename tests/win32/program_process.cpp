@@ -75,13 +75,22 @@ void RunningProgram::Send(INPUT input) const {
 }
 
 void RunningProgram::PressKey(WORD virtual_key) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = virtual_key;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
-  Send(input);
-  input.ki.dwFlags = KEYEVENTF_KEYUP;
-  Send(input);
+  PressChord({virtual_key});
+}
+
+void RunningProgram::PressChord(const std::vector<WORD>& virtual_keys) {
+  const auto key_input = [](WORD virtual_key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtual_key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = flags;
+    return input;
+  };
+  for (const WORD key : virtual_keys) Send(key_input(key, 0));
+  for (auto key = virtual_keys.rbegin(); key != virtual_keys.rend(); ++key) {
+    Send(key_input(*key, KEYEVENTF_KEYUP));
+  }
   WaitUntilIdle();
 }
 

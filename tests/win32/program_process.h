@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace win32_tests {
 
@@ -27,6 +28,8 @@ class RunningProgram {
 
   // Presses and releases a key.
   void PressKey(WORD virtual_key);
+  // Presses the keys in order and releases them in reverse order (Shift+Tab: VK_SHIFT, VK_TAB).
+  void PressChord(const std::vector<WORD>& virtual_keys);
   // Presses and releases the left mouse button at a point of the window's client area.
   void ClickAt(POINT client);
   // Resizes the window, keeping its position, so that its client area is `client`.

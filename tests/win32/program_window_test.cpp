@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -175,6 +176,38 @@ TEST_F(ProgramWindowTest, RepaintErasesAndSpaceDrawsAgain) {
   program_.PressKey(VK_SPACE);
   EXPECT_TRUE(ShowsInPaintBox(program_.Window(), ExpectedFigurePixels(ClientRect(kEnlarged))));
 }
+
+// Tab and Shift+Tab go to the dialog manager, which moves the focus (here from the one button
+// to itself) and picks the default button anew. The focused button must stay the default
+// button, so that Return goes on clicking it.
+struct FocusKeys {
+  std::string name;
+  std::vector<std::vector<WORD>> chords;
+};
+
+void PrintTo(const FocusKeys& keys, std::ostream* os) {
+  *os << keys.name;
+}
+
+class ProgramWindowFocusKeysTest : public ProgramWindowTest,
+                                   public testing::WithParamInterface<FocusKeys> {};
+
+TEST_P(ProgramWindowFocusKeysTest, TheFocusedButtonStaysTheDefaultAndReturnDraws) {
+  for (const std::vector<WORD>& chord : GetParam().chords) program_.PressChord(chord);
+  program_.PressKey(VK_RETURN);
+  EXPECT_TRUE(ShowsInPaintBox(program_.Window(), ExpectedFigurePixels(ClientRect({320, 240}))));
+  // Looked at once the drawing shows, when the program has surely handled the keys before it.
+  const HWND focus = program_.FocusedControl();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(TextOf(focus), L"Fractal");
+  EXPECT_EQ(GetWindowLongW(focus, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ProgramWindowFocusKeysTest,
+                         testing::Values(FocusKeys{"Tab", {{VK_TAB}}},
+                                         FocusKeys{"ShiftTab", {{VK_SHIFT, VK_TAB}}},
+                                         FocusKeys{"TabTwice", {{VK_TAB}, {VK_TAB}}}),
+                         [](const auto& test) { return test.param.name; });
 
 TEST_F(ProgramWindowTest, ClosingEndsTheProgram) {
   const HWND window = program_.Window();
