@@ -2,13 +2,11 @@
 // would: input through XTest, the window read back with XGetImage, and every picture compared
 // pixel for pixel with what the same program shows on the headless backend.
 //
-// The tests of X11ProgramSequence are the steps of one run of the program, in order; the suite
-// runs as one test (see CMakeLists.txt) and a step relies on the ones before it.
+// Each test starts its own X server and program, so the tests run alone and in any order.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,43 +93,89 @@ std::string AwaitButtonIn(XSession& session, WindowId window, const ButtonPixels
   return difference;
 }
 
-class X11ProgramSequence : public testing::Test {
+// The stages of the user's sequence, in order, as the headless reference records them.
+enum class Stage { kStart, kAfterReturn, kAfterEnlarge, kAfterClick, kAfterRestore, kAfterSpace };
+
+// Each test runs a program of its own on an X server of its own and first takes it, step by
+// step, to the stage its checks start from; the tests share nothing but the reference pictures,
+// which are computed once and never change.
+class X11Program : public testing::Test {
  protected:
-  struct Run {
-    ReferenceSequence reference = RunReferenceSequence();
-    XvfbServer server;
-    XSession session{server.DisplayName()};
-    ProgramProcess program{ProgramCommand(), server.DisplayName()};
-    WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
-  };
+  static const ReferenceSequence& Reference() {
+    static const ReferenceSequence reference = RunReferenceSequence();
+    return reference;
+  }
 
-  static void SetUpTestSuite() { run_ = std::make_unique<Run>(); }
-  static void TearDownTestSuite() { run_.reset(); }
-
-  void SetUp() override { ASSERT_NE(run_->window, 0U) << "the program's window did not show"; }
+  void SetUp() override { ASSERT_NE(window_, 0U) << "the program's window did not show"; }
 
   // Waits until the window shows `expected` (outside the button); the difference if it does not.
-  static std::string AwaitPicture(const Image& expected) {
+  std::string AwaitPicture(const Image& expected) {
     return Differences(
-        run_->session.CaptureWhen(
-            run_->window, [&](const Image& image) { return Differences(image, expected).empty(); },
+        session_.CaptureWhen(
+            window_, [&](const Image& image) { return Differences(image, expected).empty(); },
             kPatience),
         expected);
   }
-  static std::string AwaitButton(const ButtonPixels& look, Image* picture = nullptr) {
-    return AwaitButtonIn(run_->session, run_->window, look, picture);
+  std::string AwaitButton(const ButtonPixels& look, Image* picture = nullptr) {
+    return AwaitButtonIn(session_, window_, look, picture);
   }
   // The picture, checked at once: what must not have changed.
-  static std::string Unchanged(const Image& expected) {
-    return Differences(run_->session.Capture(run_->window), expected);
+  std::string Unchanged(const Image& expected) {
+    return Differences(session_.Capture(window_), expected);
   }
 
-  static inline std::unique_ptr<Run> run_;
+  // Plays the user's sequence from the start up to `stage`; what went wrong, if anything.
+  std::string Reach(Stage stage) {
+    const ReferenceSequence& reference = Reference();
+    for (Stage next = Stage::kAfterReturn; next <= stage;
+         next = static_cast<Stage>(static_cast<int>(next) + 1)) {
+      std::string error;
+      switch (next) {
+        case Stage::kStart:
+          break;
+        case Stage::kAfterReturn:
+          session_.PressKey("Return");
+          session_.ReleaseKey("Return");
+          error = AwaitPicture(reference.after_return);
+          break;
+        case Stage::kAfterEnlarge:
+          session_.Resize(window_, kEnlargedClient);
+          error = AwaitPicture(reference.after_enlarge);
+          break;
+        case Stage::kAfterClick:
+          session_.MovePointer(OnScreen(kButtonCentre));
+          session_.PressLeftButton();
+          session_.ReleaseLeftButton();
+          error = AwaitPicture(reference.after_click);
+          break;
+        case Stage::kAfterRestore:
+          session_.Unmap(window_);
+          session_.Map(window_);
+          session_.SetFocus(window_);
+          error = AwaitPicture(reference.after_restore);
+          if (error.empty()) error = AwaitButton(kDefaultHot);
+          break;
+        case Stage::kAfterSpace:
+          session_.MovePointer(OnScreen(kButtonCentre));
+          session_.PressKey("space");
+          session_.ReleaseKey("space");
+          error = AwaitPicture(reference.after_space);
+          break;
+      }
+      if (!error.empty()) return "stage " + std::to_string(static_cast<int>(next)) + ": " + error;
+    }
+    return {};
+  }
+
+  XvfbServer server_;
+  XSession session_{server_.DisplayName()};
+  ProgramProcess program_{ProgramCommand(), server_.DisplayName()};
+  WindowId window_ = session_.WaitForWindowOf(program_.Pid(), kPatience);
 };
 
-TEST_F(X11ProgramSequence, StartsAtItsPlaceWithItsNamePlainAndFocused) {
-  XSession& session = run_->session;
-  const WindowId window = run_->window;
+TEST_F(X11Program, StartsAtItsPlaceWithItsNamePlainAndFocused) {
+  XSession& session = session_;
+  const WindowId window = window_;
   EXPECT_EQ(session.ScreenBounds(window), Rect::FromBounds(419, 145, 320, 240));
   EXPECT_EQ(session.BytesProperty(window, "WM_NAME"), "Form1");
   EXPECT_EQ(session.PropertyType(window, "WM_NAME"), "STRING");
@@ -144,7 +188,7 @@ TEST_F(X11ProgramSequence, StartsAtItsPlaceWithItsNamePlainAndFocused) {
   EXPECT_EQ(session.AtomName(protocols[0]), "WM_DELETE_WINDOW");
   EXPECT_EQ(session.AtomName(protocols[1]), "_NET_WM_PING");
   EXPECT_EQ(session.ItemsProperty(window, "_NET_WM_PID"),
-            std::vector<unsigned long>{static_cast<unsigned long>(run_->program.Pid())});
+            std::vector<unsigned long>{static_cast<unsigned long>(program_.Pid())});
 
   // WM_SIZE_HINTS: flags, x, y, width, height, ... (ICCCM 4.1.2.3).
   const auto hints = session.ItemsProperty(window, "WM_NORMAL_HINTS");
@@ -167,26 +211,28 @@ TEST_F(X11ProgramSequence, StartsAtItsPlaceWithItsNamePlainAndFocused) {
   EXPECT_EQ(sizes, (std::vector<unsigned long>{128, 64, 48, 32, 16}));
 
   const Image picture = session.Capture(window);
-  EXPECT_EQ(Differences(picture, run_->reference.at_start), "");
+  EXPECT_EQ(Differences(picture, Reference().at_start), "");
   EXPECT_EQ(CountPixels(picture, kButtonFace), 320 * 240) << "the button is out of view";
   EXPECT_TRUE(session.WaitForFocus(window, kPatience)) << "the window has the keyboard";
 }
 
-TEST_F(X11ProgramSequence, ReturnDrawsOnlyTheVisiblePartAtOnce) {
-  const Image& expected = run_->reference.after_return;
+TEST_F(X11Program, ReturnDrawsOnlyTheVisiblePartAtOnce) {
+  const Image& expected = Reference().after_return;
   ASSERT_GT(CountPixels(expected, kBlack), 0);
-  ASSERT_LT(CountPixels(expected, kBlack), CountPixels(run_->reference.after_click, kBlack));
-  run_->session.PressKey("Return");
+  ASSERT_LT(CountPixels(expected, kBlack), CountPixels(Reference().after_click, kBlack));
+  session_.PressKey("Return");
   EXPECT_EQ(AwaitPicture(expected), "") << "drawn while Return is still down";
-  run_->session.ReleaseKey("Return");
+  session_.ReleaseKey("Return");
 }
 
-TEST_F(X11ProgramSequence, EnlargingShowsBackgroundInTheNewArea) {
-  run_->session.Resize(run_->window, kEnlargedClient);
-  EXPECT_EQ(AwaitPicture(run_->reference.after_enlarge), "");
+TEST_F(X11Program, EnlargingShowsBackgroundInTheNewArea) {
+  ASSERT_EQ(Reach(Stage::kAfterReturn), "");
+  session_.Resize(window_, kEnlargedClient);
+  EXPECT_EQ(AwaitPicture(Reference().after_enlarge), "");
 }
 
-TEST_F(X11ProgramSequence, ButtonIsTheFocusedDefaultWithItsCaptionCentred) {
+TEST_F(X11Program, ButtonIsTheFocusedDefaultWithItsCaptionCentred) {
+  ASSERT_EQ(Reach(Stage::kAfterEnlarge), "");
   Image picture;
   ASSERT_EQ(AwaitButton(kDefaultFocused, &picture), "");
   const Ink ink = CaptionInk(picture, kButton, kFace);
@@ -197,43 +243,47 @@ TEST_F(X11ProgramSequence, ButtonIsTheFocusedDefaultWithItsCaptionCentred) {
   EXPECT_LE(ink.box.Height(), 14) << "a 12-pixel font";
 }
 
-TEST_F(X11ProgramSequence, PointerOverTheButtonMakesItHot) {
-  XSession& session = run_->session;
+TEST_F(X11Program, PointerOverTheButtonMakesItHot) {
+  ASSERT_EQ(Reach(Stage::kAfterEnlarge), "");
+  XSession& session = session_;
   session.MovePointer(OnScreen(kButtonCentre));
   EXPECT_EQ(AwaitButton(kDefaultHot), "");
   session.MovePointer(OnScreen(kBesideTheButton));
   EXPECT_EQ(AwaitButton(kDefaultFocused), "");
 }
 
-TEST_F(X11ProgramSequence, MouseClickDrawsTheWholeFigure) {
-  XSession& session = run_->session;
+TEST_F(X11Program, MouseClickDrawsTheWholeFigure) {
+  ASSERT_EQ(Reach(Stage::kAfterEnlarge), "");
+  XSession& session = session_;
   session.MovePointer(OnScreen(kButtonCentre));
   session.PressLeftButton();
   EXPECT_EQ(AwaitButton(kPressedButton), "") << "pressed while the mouse button is down";
-  EXPECT_EQ(Unchanged(run_->reference.after_enlarge), "") << "nothing drawn before the release";
+  EXPECT_EQ(Unchanged(Reference().after_enlarge), "") << "nothing drawn before the release";
   session.ReleaseLeftButton();
-  EXPECT_EQ(AwaitPicture(run_->reference.after_click), "");
+  EXPECT_EQ(AwaitPicture(Reference().after_click), "");
   EXPECT_EQ(AwaitButton(kDefaultHot), "") << "the pointer is still over it";
 }
 
-TEST_F(X11ProgramSequence, UnmapAndMapErase) {
-  XSession& session = run_->session;
-  session.Unmap(run_->window);
-  session.Map(run_->window);
-  session.SetFocus(run_->window);  // as a window manager does on restoring a window
-  EXPECT_EQ(AwaitPicture(run_->reference.after_restore), "");
+TEST_F(X11Program, UnmapAndMapErase) {
+  ASSERT_EQ(Reach(Stage::kAfterClick), "");
+  XSession& session = session_;
+  session.Unmap(window_);
+  session.Map(window_);
+  session.SetFocus(window_);  // as a window manager does on restoring a window
+  EXPECT_EQ(AwaitPicture(Reference().after_restore), "");
   EXPECT_EQ(AwaitButton(kDefaultHot), "") << "the button is painted again";
 }
 
-TEST_F(X11ProgramSequence, DraggedOffThePressLooksRaisedAndReleasedOffDoesNotClick) {
-  XSession& session = run_->session;
+TEST_F(X11Program, DraggedOffThePressLooksRaisedAndReleasedOffDoesNotClick) {
+  ASSERT_EQ(Reach(Stage::kAfterRestore), "");
+  XSession& session = session_;
   for (int press = 0; press < 2; ++press) {
     session.MovePointer(OnScreen(kButtonCentre));
     session.PressLeftButton();
     ASSERT_EQ(AwaitButton(kPressedButton), "");
     // The program handles events in order and sends each one's drawing before the next: the
     // second press showing means the first release has been handled, drawing and all.
-    EXPECT_EQ(Unchanged(run_->reference.after_restore), "");
+    EXPECT_EQ(Unchanged(Reference().after_restore), "");
     session.MovePointer(OnScreen(Point{kButtonCentre.x, kButton.bottom + 10}));
     EXPECT_EQ(AwaitButton(kDefaultFocused), "") << "dragged off";
     session.MovePointer(OnScreen(Point{kButton.right - 2, kButtonCentre.y}));
@@ -244,43 +294,49 @@ TEST_F(X11ProgramSequence, DraggedOffThePressLooksRaisedAndReleasedOffDoesNotCli
   }
 }
 
-TEST_F(X11ProgramSequence, WindowLosingTheKeyboardEndsASpacePressWithoutAClick) {
-  XSession& session = run_->session;
+TEST_F(X11Program, WindowLosingTheKeyboardEndsASpacePressWithoutAClick) {
+  ASSERT_EQ(Reach(Stage::kAfterRestore), "");
+  session_.MovePointer(OnScreen(kBesideTheButton));
+  XSession& session = session_;
   session.PressKey("space");
   ASSERT_EQ(AwaitButton(kPressedButton), "");
   session.SetFocus(0);
   EXPECT_EQ(AwaitButton(kDefaultInactive), "") << "raised, without the focus rectangle";
   session.ReleaseKey("space");
-  session.SetFocus(run_->window);
+  session.SetFocus(window_);
   EXPECT_EQ(AwaitButton(kDefaultFocused), "");
-  EXPECT_EQ(Unchanged(run_->reference.after_restore), "") << "no click";
+  EXPECT_EQ(Unchanged(Reference().after_restore), "") << "no click";
 }
 
-TEST_F(X11ProgramSequence, SpaceDrawsTheFigureAgainIdenticallyOnRelease) {
-  XSession& session = run_->session;
+TEST_F(X11Program, SpaceDrawsTheFigureAgainIdenticallyOnRelease) {
+  ASSERT_EQ(Reach(Stage::kAfterRestore), "");
+  XSession& session = session_;
   // With the pointer in the button, X reports the key from the button's window.
   session.MovePointer(OnScreen(kButtonCentre));
   session.PressKey("space");
   EXPECT_EQ(AwaitButton(kPressedButton), "") << "pressed while Space is down";
-  EXPECT_EQ(Unchanged(run_->reference.after_restore), "");
+  EXPECT_EQ(Unchanged(Reference().after_restore), "");
   session.ReleaseKey("space");
-  EXPECT_EQ(AwaitPicture(run_->reference.after_space), "");
-  EXPECT_EQ(Differences(run_->reference.after_space, run_->reference.after_click), "");
+  EXPECT_EQ(AwaitPicture(Reference().after_space), "");
+  EXPECT_EQ(Differences(Reference().after_space, Reference().after_click), "");
 }
 
-TEST_F(X11ProgramSequence, CoveringWithAnotherWindowErasesTheCoveredPart) {
-  XSession& session = run_->session;
+TEST_F(X11Program, CoveringWithAnotherWindowErasesTheCoveredPart) {
+  ASSERT_EQ(Reach(Stage::kAfterSpace), "");
+  XSession& session = session_;
   session.Destroy(session.CreateCover(OnScreen(kCovered)));
-  EXPECT_EQ(AwaitPicture(run_->reference.after_cover), "");
+  EXPECT_EQ(AwaitPicture(Reference().after_cover), "");
 }
 
-TEST_F(X11ProgramSequence, DeleteWindowEndsTheProgramWithStatusZero) {
-  run_->session.SendDeleteWindow(run_->window);
-  const std::optional<ProgramEnd> end = run_->program.WaitForEnd(kPatience);
+TEST_F(X11Program, DeleteWindowEndsTheProgramWithStatusZero) {
+  // After the whole sequence, so that an X error anywhere in it would show in the messages.
+  ASSERT_EQ(Reach(Stage::kAfterSpace), "");
+  session_.SendDeleteWindow(window_);
+  const std::optional<ProgramEnd> end = program_.WaitForEnd(kPatience);
   ASSERT_TRUE(end.has_value()) << "still running";
   EXPECT_TRUE(end->exited);
   EXPECT_EQ(end->status, 0);
-  EXPECT_EQ(run_->program.Errors(), "");
+  EXPECT_EQ(program_.Errors(), "");
 }
 
 // The caption's font has its size in pixels, as the button has: on a desktop of any DPI the
