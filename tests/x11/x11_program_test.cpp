@@ -106,7 +106,11 @@ class X11Program : public testing::Test {
     return reference;
   }
 
-  void SetUp() override { ASSERT_NE(window_, 0U) << "the program's window did not show"; }
+  // Keys typed before the window has the keyboard would go to no window.
+  void SetUp() override {
+    ASSERT_NE(window_, 0U) << "the program's window did not show";
+    ASSERT_TRUE(session_.WaitForFocus(window_, kPatience)) << "the window has no keyboard";
+  }
 
   // Waits until the window shows `expected` (outside the button); the difference if it does not.
   std::string AwaitPicture(const Image& expected) {
