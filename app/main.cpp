@@ -8,5 +8,5 @@
 #include "platform/backend.h"
 
 int main() {
-  return RunPentagonFractal(platform::CreatePlatformBackend, std::cerr);
+  return RunPentagonFractal(platform::CreatePlatformBackend, std::cerr, platform::ShowFatalError);
 }

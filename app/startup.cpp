@@ -8,12 +8,25 @@
 #include "app/startup.h"
 
 #include <exception>
+#include <string_view>
 
 #include "mainwindow/unit1.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/libraries.h"
 
-int RunPentagonFractal(const BackendFactory& connect, std::ostream& errors) {
+namespace {
+
+// Reached once the libraries are gone, windows and all.
+int Fail(std::string_view message, std::ostream& errors, FailureDisplay show_failure) {
+  errors << kProgramName << ": " << message << '\n' << std::flush;
+  if (show_failure != nullptr) show_failure(kProgramName, message);
+  return 1;
+}
+
+}  // namespace
+
+int RunPentagonFractal(const BackendFactory& connect, std::ostream& errors,
+                       FailureDisplay show_failure) {
   try {
     TPlatformLibraries libraries(connect(), errors);
     RequireDerivedFormResource = true;
@@ -22,7 +35,8 @@ int RunPentagonFractal(const BackendFactory& connect, std::ostream& errors) {
     Application->Run();
     return 0;
   } catch (const std::exception& error) {
-    errors << "pentagon-fractal: " << error.what() << '\n';
-    return 1;
+    return Fail(error.what(), errors, show_failure);
+  } catch (...) {
+    return Fail("an unknown exception ended the program", errors, show_failure);
   }
 }

@@ -4,12 +4,19 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <string_view>
 
 #include "platform/backend.h"
 
 using BackendFactory = std::function<std::unique_ptr<platform::Backend>()>;
+// Shows the user a failure that ends the program: its name and the message.
+using FailureDisplay = void (*)(std::string_view program, std::string_view message);
+
+inline constexpr std::string_view kProgramName = "pentagon-fractal";
 
 // Runs the program on the backend `connect` makes and returns its exit status. What ends the
 // program early (no window system, a missing or damaged layout, a lost connection) is written
-// to `errors` and gives a non-zero status.
-int RunPentagonFractal(const BackendFactory& connect, std::ostream& errors);
+// to `errors` as "pentagon-fractal: <message>", handed to `show_failure` if there is one, and
+// gives the status 1.
+int RunPentagonFractal(const BackendFactory& connect, std::ostream& errors,
+                       FailureDisplay show_failure = nullptr);

@@ -4,6 +4,11 @@
 # icon theme's PNG files, the AppStream metainfo, the man page, the licence as the package's
 # copyright file), all named by PENTAGON_FRACTAL_APP_ID; CPack makes a .deb of it whose
 # dependencies dpkg-shlibdeps works out from the binary.
+#
+# Windows: one folder holding the .exe, LICENSE.txt and a README.txt for its users (with
+# Windows line ends); CPack makes pentagon-fractal-<version>-win32.zip of it, whose top folder
+# has the same name. The .exe goes in as built and tested: the release build is stripped by
+# the linker already.
 include_guard(GLOBAL)
 include(GNUInstallDirs)
 
@@ -51,6 +56,21 @@ if(NOT WIN32)
   install(FILES ${_pentagon_linux_dir}/changelog.gz DESTINATION ${_pentagon_doc_dir})
 endif()
 
+if(WIN32)
+  # Not the tool chain's default, a path of the build machine that means nothing on Windows.
+  if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
+    set(CMAKE_INSTALL_PREFIX ${CMAKE_BINARY_DIR}/${PENTAGON_FRACTAL_PACKAGE}
+        CACHE PATH "The folder that cmake --install fills" FORCE)
+  endif()
+  set(_pentagon_windows_dir ${CMAKE_BINARY_DIR}/resources/windows)
+  configure_file(${PROJECT_SOURCE_DIR}/resources/windows/README.txt.in
+                 ${_pentagon_windows_dir}/README.txt @ONLY NEWLINE_STYLE CRLF)
+  configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${_pentagon_windows_dir}/LICENSE.txt COPYONLY)
+  install(TARGETS pentagon-fractal RUNTIME DESTINATION .)
+  install(FILES ${_pentagon_windows_dir}/README.txt ${_pentagon_windows_dir}/LICENSE.txt
+          DESTINATION .)
+endif()
+
 set(CPACK_PACKAGE_NAME ${PENTAGON_FRACTAL_PACKAGE})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The pentagon-fractal authors")
@@ -75,6 +95,12 @@ if(NOT WIN32)
       "A small X11 program with one window holding a push button and a drawing
 area. Pressing the button draws a recursive figure of regular pentagons
 straight onto the window: 9330 pentagons outlined with one-pixel lines.")
+endif()
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME ${PENTAGON_FRACTAL_PACKAGE}-${PROJECT_VERSION}-win32)
+  set(CPACK_STRIP_FILES OFF)
 endif()
 
 include(CPack)

@@ -130,4 +130,9 @@ class Backend {
 // cannot connect to it.
 std::unique_ptr<Backend> CreatePlatformBackend();
 
+// Tells the user of a failure that ends the program, where its standard error may reach
+// nobody: on Windows, a message box titled `program`, returning once it is dismissed. On X11
+// it does nothing; standard error is the user's terminal or session log.
+void ShowFatalError(std::string_view program, std::string_view message);
+
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/win32/wide_string.h"
+
 // <windows.h> turns these into macros for its A/W variants; here they are our own methods.
 #undef FindResource
 
@@ -29,15 +31,6 @@ Handle ToHandle(HWND window) {
 [[noreturn]] void Fail(const char* what) {
   throw EBackendError(std::string("win32: ") + what + " failed, error " +
                       std::to_string(GetLastError()));
-}
-
-std::wstring Widen(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  const int size = static_cast<int>(utf8.size());
-  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
-  return wide;
 }
 
 COLORREF ToColorref(Rgb color) {

@@ -10,4 +10,6 @@ std::unique_ptr<Backend> CreatePlatformBackend() {
   return CreateX11Backend(ProgramResources());
 }
 
+void ShowFatalError(std::string_view, std::string_view) {}
+
 }  // namespace platform

@@ -82,6 +82,6 @@ else
   expect InternalName "$(value InternalName)" pentagon-fractal
   expect OriginalFilename "$(value OriginalFilename)" pentagon-fractal.exe
   expect LegalCopyright "$(value LegalCopyright)" \
-    "Copyright (c) the pentagon-fractal authors. MIT License."
+    "Copyright (c) 2026 the pentagon-fractal authors. MIT License."
 fi
 exit $failed

@@ -1,5 +1,6 @@
 #include "tests/win32/program_process.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -30,14 +31,23 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM lparam) {
 
 }  // namespace
 
-RunningProgram::RunningProgram(const std::wstring& path) {
+RunningProgram::RunningProgram(const std::wstring& path, bool capture_errors) {
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
-  std::wstring command_line = L"\"" + path + L"\"";
-  if (!CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process_)) {
-    Fail("starting the program");
+  HANDLE errors_write = nullptr;
+  if (capture_errors) {
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    if (!CreatePipe(&errors_, &errors_write, &inherited, 0)) Fail("CreatePipe");
+    SetHandleInformation(errors_, HANDLE_FLAG_INHERIT, 0);  // the child gets the write end only
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdError = errors_write;
   }
+  std::wstring command_line = L"\"" + path + L"\"";
+  const BOOL started = CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr,
+                                      capture_errors, 0, nullptr, nullptr, &startup, &process_);
+  // Only the child holds the write end now, so the pipe ends when the child does.
+  if (errors_write != nullptr) CloseHandle(errors_write);
+  if (!started) Fail("starting the program");
   for (DWORD waited = 0; window_ == nullptr; waited += kPollMs) {
     if (waited > kStartTimeoutMs) throw std::runtime_error("the program shows no window");
     if (WaitForSingleObject(process_.hProcess, kPollMs) == WAIT_OBJECT_0) {
@@ -57,6 +67,7 @@ RunningProgram::~RunningProgram() {
   }
   CloseHandle(process_.hThread);
   CloseHandle(process_.hProcess);
+  if (errors_ != nullptr) CloseHandle(errors_);
 }
 
 HWND RunningProgram::FocusedControl() const {
@@ -123,6 +134,21 @@ void RunningProgram::ResizeClient(SIZE client) {
 
 void RunningProgram::Close() {
   if (!PostMessageW(window_, WM_SYSCOMMAND, SC_CLOSE, 0)) Fail("PostMessage(SC_CLOSE)");
+}
+
+// What is in the pipe, without waiting for its end: under Wine a process that the program
+// starts (Wine's desktop process, for one) may inherit the write end and keep it open.
+std::string RunningProgram::StandardError() {
+  std::string text;
+  char buffer[256];
+  DWORD available = 0;
+  DWORD count = 0;
+  while (errors_ != nullptr && PeekNamedPipe(errors_, nullptr, 0, nullptr, &available, nullptr) &&
+         available > 0 &&
+         ReadFile(errors_, buffer, std::min<DWORD>(available, sizeof(buffer)), &count, nullptr)) {
+    text.append(buffer, count);
+  }
+  return text;
 }
 
 std::optional<DWORD> RunningProgram::WaitForExit(DWORD timeout_ms) {

@@ -14,9 +14,10 @@ namespace win32_tests {
 
 class RunningProgram {
  public:
-  // Starts the program and waits until its main window is on the screen. Throws
-  // std::runtime_error if it does not start or shows no window.
-  explicit RunningProgram(const std::wstring& path);
+  // Starts the program and waits until a window of it is on the screen (its main window, or a
+  // message box). Throws std::runtime_error if it does not start or shows no window. With
+  // `capture_errors` its standard error is a pipe that StandardError reads.
+  explicit RunningProgram(const std::wstring& path, bool capture_errors = false);
   // Ends the program if it still runs.
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
@@ -39,6 +40,8 @@ class RunningProgram {
 
   // The exit code, or nullopt if the program still runs after `timeout_ms`.
   std::optional<DWORD> WaitForExit(DWORD timeout_ms);
+  // All that the program wrote to its standard error; call it once the program has ended.
+  std::string StandardError();
 
  private:
   void WaitUntilIdle() const;
@@ -46,6 +49,7 @@ class RunningProgram {
 
   PROCESS_INFORMATION process_{};
   HWND window_ = nullptr;
+  HANDLE errors_ = nullptr;  // the pipe's read end
 };
 
 }  // namespace win32_tests

@@ -1,0 +1,77 @@
+// A failure at start-up as a user of Windows meets it: the copy of the program without its
+// layout shows a message box with the program's name and the message, and ends with status 1
+// once the box is dismissed. Its standard error, when it has one, gets the message too.
+//
+// The program is started from the test's working directory (see CMakeLists.txt).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "program_process.h"
+
+namespace win32_tests {
+namespace {
+
+constexpr wchar_t kProgram[] = L"pentagon-fractal-without-layout.exe";
+constexpr char kMessage[] =
+    "Form resource TForm1 not found. For resourceless forms CreateNew constructor must be used. "
+    "See the global variable RequireDerivedFormResource.";
+constexpr DWORD kExitTimeoutMs = 20000;
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), text.size())));
+  return text;
+}
+
+std::wstring Widen(const std::string& ascii) {
+  return {ascii.begin(), ascii.end()};
+}
+
+BOOL CALLBACK CollectChild(HWND child, LPARAM children) {
+  reinterpret_cast<std::vector<HWND>*>(children)->push_back(child);
+  return TRUE;
+}
+
+std::vector<HWND> ChildrenOf(HWND window) {
+  std::vector<HWND> children;
+  EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&children));
+  return children;
+}
+
+// The first child of `window_class` whose text is `text`, or null.
+HWND FindChild(HWND window, const std::wstring& window_class, const std::wstring& text) {
+  const std::vector<HWND> children = ChildrenOf(window);
+  const auto found = std::ranges::find_if(children, [&](HWND child) {
+    return ClassOf(child) == window_class && TextOf(child) == text;
+  });
+  return found == children.end() ? nullptr : *found;
+}
+
+TEST(StartupFailure, MissingLayoutShowsAMessageBoxAndEndsWithStatusOneOnceDismissed) {
+  RunningProgram program(kProgram, /*capture_errors=*/true);
+  const HWND box = program.Window();
+  EXPECT_EQ(ClassOf(box), L"#32770") << "a dialog box";
+  EXPECT_EQ(TextOf(box), L"pentagon-fractal");
+  EXPECT_NE(FindChild(box, L"Static", Widen(kMessage)), nullptr) << "the message as its text";
+  const HWND ok = FindChild(box, L"Button", L"OK");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_FALSE(program.WaitForExit(0).has_value()) << "ended before the box was dismissed";
+
+  SendMessageW(ok, BM_CLICK, 0, 0);
+  EXPECT_EQ(program.WaitForExit(kExitTimeoutMs), DWORD{1});
+  std::string errors = program.StandardError();
+  std::erase(errors, '\r');  // the C run-time's text mode
+  EXPECT_EQ(errors, std::string("pentagon-fractal: ") + kMessage + "\n");
+}
+
+}  // namespace
+}  // namespace win32_tests
