@@ -50,8 +50,10 @@ void ButtonPainter::Paint(Window window, Size size, const std::string& caption, 
   const Scheme& scheme = SchemeOf(look);
   XSetForeground(display_, gc_, format_.PixelOf(scheme.face));
   XFillRectangle(display_, window, gc_, 0, 0, Extent(size.width), Extent(size.height));
-  FillRing(window, size, 0, format_.PixelOf(scheme.border));
-  if (look.focused && !look.pressed) FillRing(window, size, 1, format_.PixelOf(kAccent));
+  // The default button's border is two pixels of the accent colour, unless it is pressed.
+  const bool default_border = look.focused && !look.pressed;
+  FillRing(window, size, 0, format_.PixelOf(default_border ? kAccent : scheme.border));
+  if (default_border) FillRing(window, size, 1, format_.PixelOf(kAccent));
   DrawCaption(window, size, caption, scheme.face);
   if (look.focused && look.window_active) DrawFocusRectangle(window, size);
 }

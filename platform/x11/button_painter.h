@@ -1,7 +1,7 @@
 // Paints a push button on its own window in the look of a themed Windows push button (common
 // controls 6): a flat face inside a one-pixel border, grey normally; the default button (the
-// focused one) with a second, inner ring in the accent colour; a lighter, blue-tinted face and
-// an accent border while the pointer is over it; a darker one while pressed. The caption is
+// focused one) with a border two pixels wide in the accent colour; a lighter, blue-tinted face
+// and an accent border while the pointer is over it; a darker one while pressed. The caption is
 // centred and does not move when pressed. The dotted focus rectangle shows only while the
 // button is focused and its window has the keyboard.
 #pragma once

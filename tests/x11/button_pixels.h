@@ -24,8 +24,8 @@ struct ButtonPixels {
 };
 
 inline constexpr ButtonPixels kNormalButton{kGreyBorder, kFace, kFace, false};
-inline constexpr ButtonPixels kDefaultFocused{kGreyBorder, kAccent, kFace, true};
-inline constexpr ButtonPixels kDefaultInactive{kGreyBorder, kAccent, kFace, false};
+inline constexpr ButtonPixels kDefaultFocused{kAccent, kAccent, kFace, true};
+inline constexpr ButtonPixels kDefaultInactive{kAccent, kAccent, kFace, false};
 inline constexpr ButtonPixels kHotButton{kAccent, kHotFace, kHotFace, false};
 inline constexpr ButtonPixels kDefaultHot{kAccent, kAccent, kHotFace, true};
 inline constexpr ButtonPixels kPressedButton{kPressedBorder, kPressedFace, kPressedFace, true};
