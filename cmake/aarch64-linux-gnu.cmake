@@ -1,6 +1,6 @@
 # Cross-compiles for 64-bit ARM Linux with Debian's cross compiler and the arm64 libraries of
 # Debian's multiarch packages (libx11-dev:arm64, libxft-dev:arm64, ...):
-#   cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+#   cmake -S . -B build/aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
 #
 # Debian's cross compiler already searches the multiarch folders /usr/include/aarch64-linux-gnu
 # and /usr/lib/aarch64-linux-gnu, so there is no sysroot to name: the arm64 libraries sit

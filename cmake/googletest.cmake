@@ -4,7 +4,8 @@
 # when GoogleTest and, on Linux, XTest are there). A native build uses the installed GoogleTest package. A cross
 # build cannot link the host's libraries, so it compiles GoogleTest from Debian's source
 # package (/usr/src/googletest) with the cross compiler instead; ctest then runs the test
-# programs through CMAKE_CROSSCOMPILING_EMULATOR (wine, see i686-w64-mingw32.cmake).
+# programs through CMAKE_CROSSCOMPILING_EMULATOR (wine or qemu, see i686-w64-mingw32.cmake and
+# aarch64-linux-gnu.cmake).
 #
 #   pentagon_add_test_suite(<target> SOURCES <file>... [LIBRARIES <library>...] [NO_DISCOVERY])
 #     A test program of GoogleTest cases with its main, our compiler rules and the project
