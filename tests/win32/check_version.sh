@@ -1,13 +1,14 @@
 #!/bin/sh
 # Checks the version that pentagon-fractal.exe carries, read back with icoutils' wrestool and
 # libxml2's xmllint:
-#   check_version.sh EXE VERSION WORK_DIR
+#   check_version.sh EXE VERSION NAME COPYRIGHT WORK_DIR
 # VERSION is the project's version in the four parts Windows uses (1.2.3.0). The manifest must
 # be well-formed XML with that assembly version and the three requirements (common controls
 # 6.0.0.0, asInvoker, no UI access); the VERSIONINFO resource must hold it as file and product
-# version, in its fixed part and in its strings, beside the strings that name the program.
+# version, in its fixed part and in its strings, beside the strings that name the program:
+# NAME as its description and product name, COPYRIGHT as its copyright.
 set -eu
-exe=$1 version=$2 work=$3
+exe=$1 version=$2 name=$3 copyright=$4 work=$5
 mkdir -p "$work"
 failed=0
 
@@ -77,11 +78,10 @@ else
   }
   expect FileVersion "$(value FileVersion)" "$version"
   expect ProductVersion "$(value ProductVersion)" "$version"
-  expect FileDescription "$(value FileDescription)" "Pentagon fractal"
-  expect ProductName "$(value ProductName)" pentagon-fractal
+  expect FileDescription "$(value FileDescription)" "$name"
+  expect ProductName "$(value ProductName)" "$name"
   expect InternalName "$(value InternalName)" pentagon-fractal
   expect OriginalFilename "$(value OriginalFilename)" pentagon-fractal.exe
-  expect LegalCopyright "$(value LegalCopyright)" \
-    "Copyright (c) 2026 the pentagon-fractal authors. MIT License."
+  expect LegalCopyright "$(value LegalCopyright)" "$copyright"
 fi
 exit $failed
