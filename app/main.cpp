@@ -2,11 +2,15 @@
 //
 // Start reading at startup.cpp; the window is mainwindow/unit1.h, the figure
 // fractal/pentagon_figure.h, and the class library they stand on platform/.
-#include <iostream>
+#include <cstdio>
+#include <string_view>
 
 #include "app/startup.h"
 #include "platform/backend.h"
 
 int main() {
-  return RunPentagonFractal(platform::CreatePlatformBackend, std::cerr, platform::ShowFatalError);
+  return RunPentagonFractal(
+      platform::CreatePlatformBackend,
+      [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); },
+      platform::ShowFatalError);
 }

@@ -8,6 +8,7 @@
 #include "app/startup.h"
 
 #include <exception>
+#include <string>
 #include <string_view>
 
 #include "mainwindow/unit1.h"
@@ -17,15 +18,15 @@
 namespace {
 
 // Reached once the libraries are gone, windows and all.
-int Fail(std::string_view message, std::ostream& errors, FailureDisplay show_failure) {
-  errors << kProgramName << ": " << message << '\n' << std::flush;
+int Fail(std::string_view message, const TErrorOutput& errors, FailureDisplay show_failure) {
+  errors(std::string(kProgramName) + ": " + std::string(message) + '\n');
   if (show_failure != nullptr) show_failure(kProgramName, message);
   return 1;
 }
 
 }  // namespace
 
-int RunPentagonFractal(const BackendFactory& connect, std::ostream& errors,
+int RunPentagonFractal(const BackendFactory& connect, const TErrorOutput& errors,
                        FailureDisplay show_failure) {
   try {
     TPlatformLibraries libraries(connect(), errors);

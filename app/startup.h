@@ -3,10 +3,10 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/core/error_output.h"
 
 using BackendFactory = std::function<std::unique_ptr<platform::Backend>()>;
 // Shows the user a failure that ends the program: its name and the message.
@@ -18,5 +18,5 @@ inline constexpr std::string_view kProgramName = "pentagon-fractal";
 // program early (no window system, a missing or damaged layout, a lost connection) is written
 // to `errors` as "pentagon-fractal: <message>", handed to `show_failure` if there is one, and
 // gives the status 1.
-int RunPentagonFractal(const BackendFactory& connect, std::ostream& errors,
+int RunPentagonFractal(const BackendFactory& connect, const TErrorOutput& errors,
                        FailureDisplay show_failure = nullptr);

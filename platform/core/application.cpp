@@ -1,5 +1,8 @@
 #include "platform/core/application.h"
 
+#include <string>
+#include <utility>
+
 #include <algorithm>
 #include <utility>
 
@@ -8,8 +11,8 @@
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(TComponent* owner, std::ostream& errors)
-    : TComponent(owner), errors_(errors) {}
+TApplication::TApplication(TComponent* owner, TErrorOutput errors)
+    : TComponent(owner), errors_(std::move(errors)) {}
 
 TApplication::~TApplication() = default;
 
@@ -65,7 +68,7 @@ void TApplication::FreeReleasedComponents() {
 }
 
 void TApplication::HandleException(const std::exception& error) {
-  errors_ << "Exception: " << error.what() << '\n';
+  errors_(std::string("Exception: ") + error.what() + '\n');
 }
 
 TForm* TApplication::FindForm(platform::Handle handle) const {

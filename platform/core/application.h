@@ -11,18 +11,18 @@
 #include <exception>
 #include <memory>
 #include <new>
-#include <ostream>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/core/component.h"
+#include "platform/core/error_output.h"
 
 class TForm;
 
 class TApplication : public TComponent, private platform::BackendEvents {
  public:
   // `errors` takes the reports of HandleException for the application's whole life.
-  TApplication(TComponent* owner, std::ostream& errors);
+  TApplication(TComponent* owner, TErrorOutput errors);
   ~TApplication() override;
 
   // Sets up the widget set's application: loads the icon MAINICON as the application's icon.
@@ -72,7 +72,7 @@ class TApplication : public TComponent, private platform::BackendEvents {
   void Resized(platform::Handle form, platform::Size client) override;
   void CloseRequested(platform::Handle form) override;
 
-  std::ostream& errors_;
+  TErrorOutput errors_;
   // As a component: it is compared with components that are being freed.
   TComponent* main_form_ = nullptr;
   std::vector<TComponent*> released_;

@@ -1,10 +1,12 @@
 #include "platform/core/libraries.h"
 
+#include <utility>
+
 TPlatformLibraries::TPlatformLibraries(std::unique_ptr<platform::Backend> widget_set,
-                                       std::ostream& errors)
+                                       TErrorOutput errors)
     : widget_set_(std::move(widget_set)),
       widget_set_scope_(*widget_set_),
-      application_(new TApplication(nullptr, errors)) {
+      application_(new TApplication(nullptr, std::move(errors))) {
   Application = application_.get();
 }
 

@@ -2,10 +2,10 @@
 #pragma once
 
 #include <memory>
-#include <ostream>
 
 #include "platform/backend.h"
 #include "platform/core/application.h"
+#include "platform/core/error_output.h"
 #include "platform/core/widget_set.h"
 
 // Brings the widget set and the global Application into being and releases them in reverse
@@ -13,7 +13,7 @@
 // reports the exceptions of event handlers on `errors`.
 class TPlatformLibraries {
  public:
-  TPlatformLibraries(std::unique_ptr<platform::Backend> widget_set, std::ostream& errors);
+  TPlatformLibraries(std::unique_ptr<platform::Backend> widget_set, TErrorOutput errors);
   ~TPlatformLibraries();
   TPlatformLibraries(const TPlatformLibraries&) = delete;
   TPlatformLibraries& operator=(const TPlatformLibraries&) = delete;

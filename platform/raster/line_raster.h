@@ -15,6 +15,7 @@
 //   pixels that lie inside the clip (ForEachLinePixelIn).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -57,22 +58,35 @@ constexpr LineWalk WalkOf(Point from, Point to) {
 // m(i) = ceil((2 rise i - length + bias) / (2 length)) pixels, and
 // error = 2 * (exact minor offset - pixel offset - 1/2) * length: once it passes zero the
 // exact position is nearer to the next pixel. Both need begin * rise below 2^62.
-template <typename Plot>
-void Walk(const LineWalk& walk, std::int64_t begin, std::int64_t end, Plot&& plot) {
-  if (begin >= end) return;
+// Inlined into each caller's loop, as the walks of the figure's short lines cost little more
+// than a call.
+template <bool kXMajor, typename Plot>
+[[gnu::always_inline]] inline void WalkAlong(const LineWalk& walk, std::int64_t begin, std::int64_t end, Plot&& plot) {
   const std::int64_t moved =
       begin == 0 ? 0 : (2 * walk.rise * begin + walk.length + walk.bias - 1) / (2 * walk.length);
   std::int64_t error = -walk.length + 2 * walk.rise * begin - 2 * walk.length * moved;
   auto major = static_cast<std::int32_t>(walk.major + walk.major_step * begin);
   auto minor = static_cast<std::int32_t>(walk.minor + walk.minor_step * moved);
+  // The bias folded in: error + bias > 0 is error > threshold.
+  const std::int64_t threshold = -walk.bias;
   for (std::int64_t i = begin; i < end; ++i) {
-    plot(walk.x_major ? Point{major, minor} : Point{minor, major});
+    plot(kXMajor ? Point{major, minor} : Point{minor, major});
     error += 2 * walk.rise;
-    if (error + walk.bias > 0) {
+    if (error > threshold) {
       minor += walk.minor_step;
       error -= 2 * walk.length;
     }
     major += walk.major_step;
+  }
+}
+
+template <typename Plot>
+[[gnu::always_inline]] inline void Walk(const LineWalk& walk, std::int64_t begin, std::int64_t end, Plot&& plot) {
+  if (begin >= end) return;
+  if (walk.x_major) {
+    WalkAlong<true>(walk, begin, end, plot);
+  } else {
+    WalkAlong<false>(walk, begin, end, plot);
   }
 }
 
@@ -129,6 +143,12 @@ void ForEachLinePixelIn(Point from, Point to, const Rect& clip, Plot&& plot) {
   using namespace raster_detail;
   const LineWalk walk = WalkOf(from, to);
   if (walk.length == 0 || clip.IsEmpty()) return;
+  const bool inside = std::min(from.x, to.x) >= clip.left && std::max(from.x, to.x) < clip.right &&
+                      std::min(from.y, to.y) >= clip.top && std::max(from.y, to.y) < clip.bottom;
+  if (inside) {  // the box of the end points holds the line
+    Walk(walk, 0, walk.length, plot);
+    return;
+  }
   if (walk.length > kLongestClippedDirectly) {  // longer than any window is wide
     Walk(walk, 0, walk.length, [&clip, &plot](Point p) {
       if (clip.Contains(p)) plot(p);

@@ -41,15 +41,25 @@ void LineBatch::Add(Point from, Point to) {
             std::max(dirty_.right, box.right - clip_.left),
             std::max(dirty_.bottom, box.bottom - clip_.top)};
   // In locals: a store to the mask could alias the members, which would then be read again
-  // for every pixel.
+  // for every pixel. The bits of one byte are gathered first, so that neighbouring pixels do
+  // not wait for each other's store to the same byte.
   std::uint8_t* const mask = mask_.data();
   const std::size_t stride = stride_;
   const Point corner{clip_.left, clip_.top};
-  ForEachLinePixelIn(from, to, clip_, [mask, stride, corner](Point p) {
+  std::uint8_t* byte = nullptr;
+  unsigned bits = 0;
+  ForEachLinePixelIn(from, to, clip_, [&](Point p) {
     const auto x = static_cast<std::uint32_t>(p.x - corner.x);
     const auto y = static_cast<std::uint32_t>(p.y - corner.y);
-    mask[y * stride + x / 8] |= static_cast<std::uint8_t>(1U << (x % 8));
+    std::uint8_t* const here = mask + y * stride + x / 8;
+    if (here != byte) {
+      if (byte != nullptr) *byte |= static_cast<std::uint8_t>(bits);
+      byte = here;
+      bits = 0;
+    }
+    bits |= 1U << (x % 8);
   });
+  if (byte != nullptr) *byte |= static_cast<std::uint8_t>(bits);
 }
 
 void LineBatch::Flush() {

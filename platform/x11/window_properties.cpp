@@ -2,13 +2,16 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -68,9 +71,21 @@ void SetClassAndLocale(const X11Display& display, Window window) {
 // WM_COMMAND: the command line that started the program, as the kernel keeps it, so that a
 // session manager can start it again; the program's name alone where that cannot be read.
 void SetCommand(Display* display, Window window) {
-  std::ifstream file("/proc/self/cmdline", std::ios::binary);
+  std::string command_line;
+  if (const int file = open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC); file >= 0) {
+    std::array<char, 4096> buffer;
+    for (ssize_t count; (count = read(file, buffer.data(), buffer.size())) > 0;) {
+      command_line.append(buffer.data(), static_cast<std::size_t>(count));
+    }
+    close(file);
+  }
+  // NUL-terminated arguments, one after the other.
   std::vector<std::string> arguments;
-  for (std::string argument; std::getline(file, argument, '\0');) arguments.push_back(argument);
+  for (std::size_t start = 0; start < command_line.size();) {
+    const std::size_t end = std::min(command_line.find('\0', start), command_line.size());
+    arguments.push_back(command_line.substr(start, end - start));
+    start = end + 1;
+  }
   if (arguments.empty()) arguments.emplace_back(kInstanceName);
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());

@@ -59,9 +59,10 @@ struct Libraries {
   explicit Libraries(std::span<const platform::EmbeddedResource> resources) {
     auto owned = std::make_unique<platform::HeadlessBackend>(resources);
     backend = owned.get();
-    libraries = std::make_unique<TPlatformLibraries>(std::move(owned), errors);
+    libraries = std::make_unique<TPlatformLibraries>(
+        std::move(owned), [this](std::string_view text) { errors += text; });
   }
-  std::ostringstream errors;  // what the application reports
+  std::string errors;  // what the application reports
   platform::HeadlessBackend* backend;
   std::unique_ptr<TPlatformLibraries> libraries;
 };
@@ -128,7 +129,7 @@ TEST(Application, HandlerExceptionsAreReportedAndTheLoopGoesOn) {
       },
   });
   Application->Run();
-  EXPECT_EQ(libs.errors.str(), "Exception: the handler failed\nException: the handler failed\n");
+  EXPECT_EQ(libs.errors, "Exception: the handler failed\nException: the handler failed\n");
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(Application->MainForm(), nullptr) << "closing the main form frees it";
   EXPECT_EQ(Application->ComponentCount(), 0U);

@@ -21,12 +21,13 @@ struct ProgramRun {
 // `steps` run one by one whenever the event loop waits; the last should close the window.
 inline ProgramRun RunProgram(std::span<const platform::EmbeddedResource> resources,
                              std::vector<platform::HeadlessBackend::Step> steps) {
-  std::ostringstream errors;
+  std::string errors;
   auto backend = std::make_unique<platform::HeadlessBackend>(resources);
   backend->SetScript(std::move(steps));
   const int status = RunPentagonFractal(
-      [&backend]() -> std::unique_ptr<platform::Backend> { return std::move(backend); }, errors);
-  return {status, errors.str()};
+      [&backend]() -> std::unique_ptr<platform::Backend> { return std::move(backend); },
+      [&errors](std::string_view text) { errors += text; });
+  return {status, errors};
 }
 
 using PixelSet = std::set<std::pair<std::int32_t, std::int32_t>>;

@@ -64,11 +64,12 @@ ReferenceSequence RunReferenceSequence() {
         screen.CloseForm();
       },
   });
-  std::ostringstream errors;
+  std::string errors;
   reference.exit_status = RunPentagonFractal(
-      [&backend]() -> std::unique_ptr<platform::Backend> { return std::move(backend); }, errors);
+      [&backend]() -> std::unique_ptr<platform::Backend> { return std::move(backend); },
+      [&errors](std::string_view text) { errors += text; });
   if (reference.exit_status != 0) {
-    throw std::runtime_error("the program failed on the headless backend: " + errors.str());
+    throw std::runtime_error("the program failed on the headless backend: " + errors);
   }
   return reference;
 }
