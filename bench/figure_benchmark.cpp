@@ -1,7 +1,8 @@
 // The whole figure, timed as the program computes it: in the x87 hardware format and in the
 // software format, drawn into a surface that only counts its lines. Beside them the floor, the
 // naive computation in plain double (sine and cosine at every vertex, the wrong answer in some
-// end points), and the same naive computation in the hardware format; and the figure recorded
+// end points), and the same naive computation in the software and the hardware format, which
+// shows the price of their sines and cosines; and the figure recorded
 // into a list of lines, as figure-lines and the tests draw it. Compare medians of one run:
 //   figure-benchmark --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 // It is built with the program's own compiler flags, so measure a release build.
@@ -53,6 +54,7 @@ BENCHMARK(BM_Figure<fractal::HardwareExtended>)->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK(BM_Figure<fractal::SoftwareExtended>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FigureNaive<figure_support::PlainDouble>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FigureNaive<fractal::SoftwareExtended>)->Unit(benchmark::kMillisecond);
 #if PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
 BENCHMARK(BM_FigureNaive<fractal::HardwareExtended>)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FigureRecorded<fractal::HardwareExtended>)->Unit(benchmark::kMillisecond);

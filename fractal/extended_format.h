@@ -7,66 +7,52 @@
 // Its Scope is an RAII guard that the figure holds while it computes.
 //
 // HardwareExtended is the CPU's own x87 format (long double on x86 and x86-64 with GCC).
-// SoftwareExtended computes the same format with Boost.Multiprecision on any CPU.
-// ProgramFormat is the one the program uses.
+// SoftwareExtended computes the same format in software (Float80), on any CPU with a 128-bit
+// integer type. ProgramFormat is the one the program uses: the hardware format where
+// long double is the x87 format, otherwise, or when the build asks for it, the software one.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 
-#include <boost/math/constants/constants.hpp>
-#include <boost/multiprecision/cpp_bin_float.hpp>
+#include "fractal/sine_cosine.h"
 
 #ifdef __FAST_MATH__
 #error "The figure needs every floating-point step rounded as written; do not build with fast-math."
 #endif
 
-#if defined(__i386__) || defined(__x86_64__)
+#if (defined(__i386__) || defined(__x86_64__)) && __LDBL_MANT_DIG__ == 64
 #define PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED 1
 #else
 #define PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED 0
 #endif
 
+#ifdef __SIZEOF_INT128__
+#define PENTAGON_FRACTAL_HAS_SOFTWARE_EXTENDED 1
+#include "fractal/float80.h"
+#include "fractal/float80_sincos.h"
+#else
+#define PENTAGON_FRACTAL_HAS_SOFTWARE_EXTENDED 0
+#endif
+
 namespace fractal {
 
-template <class Real>
-struct SineCosine {
-  Real sin;
-  Real cos;
-};
-
-// Rounds to the nearest integer, halves to even, in any binary floating-point type: the
-// fraction v - floor(v) is exact there, so comparing it with 1/2 decides without rounding.
-template <class Real>
-std::int32_t RoundHalfEvenByFloor(const Real& v) {
-  using std::floor;
-  const Real whole = floor(v);
-  const Real fraction = v - whole;
-  auto result = static_cast<std::int32_t>(whole);
-  if (fraction > Real(0.5) || (fraction == Real(0.5) && result % 2 != 0)) ++result;
-  return result;
-}
+#if PENTAGON_FRACTAL_HAS_SOFTWARE_EXTENDED
 
 struct SoftwareExtended {
-  using Real = boost::multiprecision::cpp_bin_float_double_extended;
+  using Real = Float80;
 
   // Nothing in the machine's state affects this format.
   struct Scope {};
 
-  // Sine and cosine are evaluated with 32 guard bits and rounded once. At 64 bits Boost
-  // reduces the angle by a 64-bit pi and loses about ten units in the last place at the
-  // figure's largest angles (45 radians).
-  using Guarded = boost::multiprecision::number<
-      boost::multiprecision::cpp_bin_float<96, boost::multiprecision::digit_base_2, void,
-                                           std::int16_t, -16382, 16383>,
-      boost::multiprecision::et_off>;
-
-  static Real Pi() { return boost::math::constants::pi<Real>(); }
-  static Real Sin(const Real& a) { return Real(boost::multiprecision::sin(Guarded(a))); }
-  static Real Cos(const Real& a) { return Real(boost::multiprecision::cos(Guarded(a))); }
-  static SineCosine<Real> SinCos(const Real& a) { return {Sin(a), Cos(a)}; }
-  static std::int32_t RoundHalfEven(const Real& v) { return RoundHalfEvenByFloor(v); }
+  static Real Pi() { return Float80Pi(); }
+  static Real Sin(Real a) { return Float80SinCos(a).sin; }
+  static Real Cos(Real a) { return Float80SinCos(a).cos; }
+  static SineCosine<Real> SinCos(Real a) { return Float80SinCos(a); }
+  static std::int32_t RoundHalfEven(Real v) { return v.RoundHalfEven(); }
 };
+
+#endif
 
 #if PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
 
@@ -129,6 +115,10 @@ struct HardwareExtended {
 #endif
 
 #if PENTAGON_FRACTAL_SOFT_EXTENDED || !PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
+#if !PENTAGON_FRACTAL_HAS_SOFTWARE_EXTENDED
+#error \
+    "Neither the x87 format nor the software format (which needs a 128-bit integer) is available."
+#endif
 using ProgramFormat = SoftwareExtended;
 #else
 using ProgramFormat = HardwareExtended;

@@ -20,8 +20,10 @@ using fractal::Line;
 template <class Format>
 class DirectionTableTest : public testing::Test {};
 
-#if PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
+#if PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED && PENTAGON_FRACTAL_HAS_SOFTWARE_EXTENDED
 using Formats = testing::Types<fractal::HardwareExtended, fractal::SoftwareExtended>;
+#elif PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
+using Formats = testing::Types<fractal::HardwareExtended>;
 #else
 using Formats = testing::Types<fractal::SoftwareExtended>;
 #endif

@@ -9,12 +9,24 @@
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
 #include "fractal/pentagon_figure.h"
+#include "tests/fractal/boost_reference.h"
 #include "tests/fractal/figure_lines.h"
 
 namespace {
 
 using Wide = boost::multiprecision::number<boost::multiprecision::cpp_bin_float<50>,
                                            boost::multiprecision::et_off>;
+
+#if PENTAGON_FRACTAL_HAS_SOFTWARE_EXTENDED
+Wide ToWide(fractal::Float80 v) {
+  return fractal_test::ToBoost<Wide>(v);
+}
+#endif
+#if PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
+Wide ToWide(long double v) {
+  return Wide(v);
+}
+#endif
 
 // One unit in the last place of a 64-bit significand at the magnitude of v.
 Wide Ulp(const Wide& v) {
@@ -28,8 +40,10 @@ class ExtendedFormatTest : public testing::Test {
   typename Format::Scope scope_;
 };
 
-#if PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
+#if PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED && PENTAGON_FRACTAL_HAS_SOFTWARE_EXTENDED
 using Formats = testing::Types<fractal::SoftwareExtended, fractal::HardwareExtended>;
+#elif PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
+using Formats = testing::Types<fractal::HardwareExtended>;
 #else
 using Formats = testing::Types<fractal::SoftwareExtended>;
 #endif
@@ -37,7 +51,7 @@ TYPED_TEST_SUITE(ExtendedFormatTest, Formats);
 
 TYPED_TEST(ExtendedFormatTest, PiIsRoundedToNearest) {
   const Wide pi = boost::math::constants::pi<Wide>();
-  const Wide error = abs(Wide(TypeParam::Pi()) - pi);
+  const Wide error = abs(ToWide(TypeParam::Pi()) - pi);
   EXPECT_LT(error, Ulp(pi) / 2);
 }
 
@@ -49,13 +63,13 @@ TYPED_TEST(ExtendedFormatTest, SineAndCosineAreAccurateToAFewUnitsInTheLastPlace
       pi / 5,    pi / 2 + (pi * 2) / 5, (pi * 2) / 10 + (pi / 2 + pi), Real(1), Real(44.9),
       Real(45.0)};
   for (const Real& a : kAngles) {
-    const Wide sin_a = sin(Wide(a));
-    const Wide cos_a = cos(Wide(a));
+    const Wide sin_a = sin(ToWide(a));
+    const Wide cos_a = cos(ToWide(a));
     const fractal::SineCosine<Real> both = TypeParam::SinCos(a);
-    EXPECT_LE(abs(Wide(TypeParam::Sin(a)) - sin_a), 4 * Ulp(sin_a)) << Wide(a);
-    EXPECT_LE(abs(Wide(TypeParam::Cos(a)) - cos_a), 4 * Ulp(cos_a)) << Wide(a);
-    EXPECT_EQ(both.sin, TypeParam::Sin(a)) << Wide(a);
-    EXPECT_EQ(both.cos, TypeParam::Cos(a)) << Wide(a);
+    EXPECT_LE(abs(ToWide(TypeParam::Sin(a)) - sin_a), 4 * Ulp(sin_a)) << ToWide(a);
+    EXPECT_LE(abs(ToWide(TypeParam::Cos(a)) - cos_a), 4 * Ulp(cos_a)) << ToWide(a);
+    EXPECT_EQ(both.sin, TypeParam::Sin(a)) << ToWide(a);
+    EXPECT_EQ(both.cos, TypeParam::Cos(a)) << ToWide(a);
   }
 }
 
@@ -88,7 +102,7 @@ TYPED_TEST(ExtendedFormatTest, RoundsToNearestWithHalvesToEven) {
   }
 }
 
-#if PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
+#if PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED && PENTAGON_FRACTAL_HAS_SOFTWARE_EXTENDED
 TEST(FormatsTest, SoftwareAndHardwareFormatsDrawTheSameFigure) {
   const auto software = fractal_test::FigureLines<fractal::SoftwareExtended>();
   const auto hardware = fractal_test::FigureLines<fractal::HardwareExtended>();

@@ -1,6 +1,6 @@
 // The hardware format's Scope: the figure comes out the same whatever x87 control word the
-// caller left behind (as some 32-bit Windows run-times start with 53-bit precision), and the
-// caller gets its control word back.
+// caller left behind (as some 32-bit Windows run-times start with 53-bit precision) as from
+// the control word it needs, and the caller gets its control word back.
 #include "fractal/extended_format.h"
 
 #if PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
@@ -50,36 +50,36 @@ struct CallerControlWord {
 // right: the figure's halves at y = 122.5, and the tie pentagon's vertex 0.
 struct EntryPoint {
   const char* name;
-  std::vector<fractal::Line> (*hardware)();
-  std::vector<fractal::Line> (*software)();
+  std::vector<fractal::Line> (*draw)();
 };
 
-template <class Format>
 std::vector<fractal::Line> StarLines() {
   fractal::RecordingSurface recording;
-  fractal::PentagonFigure<Format>(recording).Draw_Star(4, 300.0, 250.0, 85.0, 1.5707963267948966);
+  fractal::PentagonFigure<fractal::HardwareExtended>(recording).Draw_Star(4, 300.0, 250.0, 85.0,
+                                                                          1.5707963267948966);
   return recording.Lines();
 }
 
 using fractal::HardwareExtended;
-using fractal::SoftwareExtended;
-using fractal_test::FigureLines;
-using fractal_test::TiePentagonLines;
 
 const EntryPoint kEntryPoints[] = {
-    {"FractalClick", FigureLines<HardwareExtended>, FigureLines<SoftwareExtended>},
-    {"Draw_Star", StarLines<HardwareExtended>, StarLines<SoftwareExtended>},
-    {"Draw_Pentagon", TiePentagonLines<HardwareExtended>, TiePentagonLines<SoftwareExtended>},
+    {"FractalClick", fractal_test::FigureLines<HardwareExtended>},
+    {"Draw_Star", StarLines},
+    {"Draw_Pentagon", fractal_test::TiePentagonLines<HardwareExtended>},
 };
+
+// 64-bit precision, rounding to nearest, all exceptions masked: the state the figure needs.
+constexpr std::uint16_t kExtendedNearest = 0x037F;
 
 class HardwareScopeTest : public testing::TestWithParam<CallerControlWord> {};
 
 TEST_P(HardwareScopeTest, DrawsTheExactFigureAndRestoresTheControlWord) {
   for (const EntryPoint& entry : kEntryPoints) {
-    const std::vector<fractal::Line> expected = entry.software();
     const ControlWordRestorer restorer;
+    LoadControlWord(kExtendedNearest);
+    const std::vector<fractal::Line> expected = entry.draw();
     LoadControlWord(GetParam().word);
-    const std::vector<fractal::Line> drawn = entry.hardware();
+    const std::vector<fractal::Line> drawn = entry.draw();
     EXPECT_EQ(ControlWord(), GetParam().word) << entry.name;
     EXPECT_TRUE(drawn == expected) << entry.name;
   }

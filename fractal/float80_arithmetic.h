@@ -1,0 +1,190 @@
+// Float80's addition, subtraction, multiplication and division, correctly rounded to nearest,
+// ties to even. Each operation takes a short way when both operands are normal and the
+// result stays normal, which is every operation of the figure; zeros, subnormals, infinities
+// and NaN go the long way, out of line.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <utility>
+
+#include "fractal/float80.h"
+#include "fractal/float80_rounding.h"
+
+namespace fractal {
+namespace float80_detail {
+
+// Rounds significand + rest / 2^64 (the leading bit of significand set) to the format
+// where the exponent is below 1 or overflows: IEEE 754's gradual underflow to subnormals,
+// and infinity above the largest finite value.
+[[gnu::cold, gnu::noinline]] inline Float80 RoundAndPackOutOfRange(bool negative,
+                                                                   std::int32_t exponent,
+                                                                   std::uint64_t significand,
+                                                                   std::uint64_t rest) {
+  if (exponent >= Float80::kMaxExponent) return Float80::Infinity(negative);
+  if (exponent <= 0) {
+    // Subnormal: the significand is shifted to the exponent of the smallest normal, whose
+    // encoding has the exponent field 0 and the leading bit clear.
+    const ShiftedRight shifted = ShiftRightSticky(significand, rest, 1 - exponent);
+    significand = shifted.high;
+    rest = shifted.low;
+    exponent = 0;
+  }
+  const std::uint64_t increment = RoundingIncrement(significand, rest);
+  significand += increment;
+  if (increment != 0 && significand == 0) {
+    significand = Float80::kLeadingBit;
+    ++exponent;
+    if (exponent == Float80::kMaxExponent) return Float80::Infinity(negative);
+  } else if (increment != 0 && exponent == 0 && significand == Float80::kLeadingBit) {
+    exponent = 1;  // rounded up to the smallest normal
+  }
+  return Float80::FromFields(negative, exponent, significand);
+}
+
+// Rounds significand + rest / 2^64 (the leading bit of significand set) to the format.
+inline Float80 RoundAndPack(bool negative, std::int32_t exponent, std::uint64_t significand,
+                            std::uint64_t rest) {
+  if (exponent < 1 || exponent >= Float80::kMaxExponent - 1) [[unlikely]] {
+    return RoundAndPackOutOfRange(negative, exponent, significand, rest);
+  }
+  const std::uint64_t increment = RoundingIncrement(significand, rest);
+  significand += increment;
+  if (increment != 0 && significand == 0) [[unlikely]] {
+    significand = Float80::kLeadingBit;  // carried out: 2^64 is 2^63 at the next exponent
+    ++exponent;
+  }
+  return Float80::FromFields(negative, exponent, significand);
+}
+
+// Rounds a 128-bit significand (leading bit set) with the given biased exponent.
+inline Float80 RoundAndPack(bool negative, std::int32_t exponent, U128 significand) {
+  return RoundAndPack(negative, exponent, static_cast<std::uint64_t>(significand >> 64),
+                      static_cast<std::uint64_t>(significand));
+}
+
+// A quiet NaN for an operation with a NaN operand: the first NaN operand, quieted.
+inline Float80 PropagateNaN(Float80 a, Float80 b) {
+  const Float80 nan = a.IsNaN() ? a : b;
+  return Float80::FromFields(nan.Negative(), Float80::kMaxExponent,
+                             nan.Significand() | Float80::kQuietBit);
+}
+
+inline Unpacked UnpackNormal(Float80 v) {
+  return {v.Negative(), v.BiasedExponent(), v.Significand()};
+}
+
+// The larger magnitude with 63 bits below its significand and one free bit above for a
+// carry, and the smaller one shifted to it: exactly when the exponents are less than 64
+// apart, else with the bits shifted out kept as a sticky bit. Only a subtraction of
+// operands at most one apart cancels more than one bit, and that loses nothing. Adding and
+// subtracting are one path, without a branch on the signs: the signs of the figure's sums
+// follow no pattern that a branch predictor could learn.
+inline Float80 AddFinite(const Unpacked& a, const Unpacked& b) {
+  const auto magnitude = [](const Unpacked& v) {
+    return (static_cast<U128>(static_cast<std::uint32_t>(v.exponent + 64)) << 64) | v.significand;
+  };
+  const bool a_larger = magnitude(a) >= magnitude(b);
+  const Unpacked& x = a_larger ? a : b;
+  const Unpacked& y = a_larger ? b : a;
+  const std::int32_t apart = x.exponent - y.exponent;
+  const U128 larger = static_cast<U128>(x.significand) << 63;
+  const U128 smaller = apart < 64 ? static_cast<U128>(y.significand) << (63 - apart)
+                                  : ShiftRightSticky(static_cast<U128>(y.significand), apart - 63);
+  const U128 negate = x.negative == y.negative ? 0 : ~static_cast<U128>(0);
+  const U128 sum = larger + ((smaller ^ negate) - negate);
+  if (sum == 0) [[unlikely]] {
+    return Float80();  // exact cancellation gives +0 when rounding to nearest
+  }
+  const int shift = CountLeadingZeros(sum);
+  return RoundAndPack(x.negative, x.exponent + 1 - shift, sum << shift);
+}
+
+[[gnu::noinline]] inline Float80 AddSpecial(Float80 a, Float80 b) {
+  if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+  if (a.IsInfinity()) {
+    return b.IsInfinity() && a.Negative() != b.Negative() ? Float80::DefaultNaN() : a;
+  }
+  if (b.IsInfinity()) return b;
+  if (b.IsZero()) {
+    // x + 0 is x; of two zeros the sum is -0 only when both are -0.
+    return a.IsZero() ? Float80::FromFields(a.Negative() && b.Negative(), 0, 0) : a;
+  }
+  if (a.IsZero()) return b;
+  return AddFinite(Unpack(a), Unpack(b));
+}
+
+inline Float80 MultiplyFinite(bool negative, const Unpacked& x, const Unpacked& y) {
+  U128 product = static_cast<U128>(x.significand) * y.significand;
+  std::int32_t exponent = x.exponent + y.exponent - Float80::kBias + 1;
+  if ((product >> 127) == 0) {
+    product <<= 1;
+    --exponent;
+  }
+  return RoundAndPack(negative, exponent, product);
+}
+
+[[gnu::noinline]] inline Float80 MultiplySpecial(Float80 a, Float80 b) {
+  const bool negative = a.Negative() != b.Negative();
+  if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+  if (a.IsInfinity() || b.IsInfinity()) {
+    return a.IsZero() || b.IsZero() ? Float80::DefaultNaN() : Float80::Infinity(negative);
+  }
+  if (a.IsZero() || b.IsZero()) return Float80::FromFields(negative, 0, 0);
+  return MultiplyFinite(negative, Unpack(a), Unpack(b));
+}
+
+inline Float80 DivideFinite(bool negative, const Unpacked& x, const Unpacked& y) {
+  // The dividend is aligned so that the quotient has exactly 64 bits; the remainder, against
+  // half the divisor, decides the rounding.
+  std::int32_t exponent = x.exponent - y.exponent + Float80::kBias;
+  U128 dividend = static_cast<U128>(x.significand) << 63;
+  if (x.significand < y.significand) {
+    dividend <<= 1;
+    --exponent;
+  }
+  const QuotientRemainder division = Divide(dividend, y.significand);
+  return RoundAndPack(negative, exponent, division.quotient,
+                      RestFromRemainder(division.remainder, y.significand));
+}
+
+[[gnu::noinline]] inline Float80 DivideSpecial(Float80 a, Float80 b) {
+  const bool negative = a.Negative() != b.Negative();
+  if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+  if (a.IsInfinity()) return b.IsInfinity() ? Float80::DefaultNaN() : Float80::Infinity(negative);
+  if (b.IsInfinity()) return Float80::FromFields(negative, 0, 0);
+  if (b.IsZero()) return a.IsZero() ? Float80::DefaultNaN() : Float80::Infinity(negative);
+  if (a.IsZero()) return Float80::FromFields(negative, 0, 0);
+  return DivideFinite(negative, Unpack(a), Unpack(b));
+}
+
+}  // namespace float80_detail
+
+inline Float80 Float80::Add(Float80 a, Float80 b, bool subtract) {
+  if (subtract) b = -b;
+  if (a.IsNormal() && b.IsNormal()) [[likely]] {
+    return float80_detail::AddFinite(float80_detail::UnpackNormal(a),
+                                     float80_detail::UnpackNormal(b));
+  }
+  return float80_detail::AddSpecial(a, b);
+}
+
+inline Float80 operator*(Float80 a, Float80 b) {
+  if (a.IsNormal() && b.IsNormal()) [[likely]] {
+    return float80_detail::MultiplyFinite(a.Negative() != b.Negative(),
+                                          float80_detail::UnpackNormal(a),
+                                          float80_detail::UnpackNormal(b));
+  }
+  return float80_detail::MultiplySpecial(a, b);
+}
+
+inline Float80 operator/(Float80 a, Float80 b) {
+  if (a.IsNormal() && b.IsNormal()) [[likely]] {
+    return float80_detail::DivideFinite(a.Negative() != b.Negative(),
+                                        float80_detail::UnpackNormal(a),
+                                        float80_detail::UnpackNormal(b));
+  }
+  return float80_detail::DivideSpecial(a, b);
+}
+
+}  // namespace fractal
