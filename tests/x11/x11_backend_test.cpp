@@ -10,6 +10,7 @@
 #include <chrono>
 #include <memory>
 #include <ranges>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/raster/line_raster.h"
@@ -38,6 +39,20 @@ class IgnoredEvents final : public platform::BackendEvents {
   void ButtonClicked(platform::Handle) override {}
   void Resized(platform::Handle, platform::Size) override {}
   void CloseRequested(platform::Handle) override {}
+};
+
+// A backend on an X server of its own, with the test's own connection to look at its windows.
+struct BackendOnXvfb {
+  BackendOnXvfb() : session(server.DisplayName()) {
+    if (setenv("DISPLAY", server.DisplayName().c_str(), 1) != 0) {
+      throw std::runtime_error("cannot set DISPLAY");
+    }
+    backend = platform::CreateX11Backend({});
+  }
+
+  XvfbServer server;
+  XSession session;
+  std::unique_ptr<platform::Backend> backend;
 };
 
 struct Line {
@@ -80,11 +95,9 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
   // Relative to the origin: one inside the window, one beyond its right and bottom edges.
   const std::vector<Rect> clips = {{5, 3, 70, 52}, {-4, 2, 150, 100}};
 
-  XvfbServer server;
-  XSession session(server.DisplayName());
-  ASSERT_EQ(setenv("DISPLAY", server.DisplayName().c_str(), 1), 0);
-  const std::unique_ptr<platform::Backend> x11_backend = platform::CreateX11Backend({});
-  platform::Backend& backend = *x11_backend;
+  BackendOnXvfb x11;
+  platform::Backend& backend = *x11.backend;
+  XSession& session = x11.session;
   IgnoredEvents events;
   for (std::size_t i = 0; i < clips.size(); ++i) {
     SCOPED_TRACE(i);
@@ -137,11 +150,9 @@ TEST(X11Backend, PaintsEachLookOfTheButton) {
   };
   constexpr Rect kButton = Rect::FromBounds(20, 15, 107, 32);
 
-  XvfbServer server;
-  XSession session(server.DisplayName());
-  ASSERT_EQ(setenv("DISPLAY", server.DisplayName().c_str(), 1), 0);
-  const std::unique_ptr<platform::Backend> x11_backend = platform::CreateX11Backend({});
-  platform::Backend& backend = *x11_backend;
+  BackendOnXvfb x11;
+  platform::Backend& backend = *x11.backend;
+  XSession& session = x11.session;
   IgnoredEvents events;
   const platform::Handle form =
       backend.CreateForm({.caption = "Button",
