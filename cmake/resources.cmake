@@ -15,7 +15,9 @@
 # the target pentagon_layout_stream builds it. PENTAGON_FRACTAL_ICON is the application icon,
 # the resource MAINICON; the target pentagon_icon draws it with icon-maker, together with the
 # same picture as PNG files for the Linux icon theme, in PENTAGON_FRACTAL_ICON_THEME
-# (<size>x<size>/apps/<application id>.png, laid out as share/icons/hicolor is).
+# (<size>x<size>/apps/<application id>.png, laid out as share/icons/hicolor is), and as
+# PENTAGON_FRACTAL_X11_ICON, the X11 program's resource MAINICON: the icon as _NET_WM_ICON
+# holds it, so that the program has nothing to decode.
 #
 # The tools run on the build machine. A native build makes them targets of this project
 # (tools/). A cross build cannot run what it compiles, so it builds them a second time with the
@@ -112,17 +114,20 @@ pentagon_convert_layout(pentagon_layout_stream ${PROJECT_SOURCE_DIR}/resources/u
                         ${PENTAGON_FRACTAL_LAYOUT_STREAM})
 
 set(PENTAGON_FRACTAL_ICON ${CMAKE_BINARY_DIR}/resources/mainicon.ico)
+set(PENTAGON_FRACTAL_X11_ICON ${CMAKE_BINARY_DIR}/resources/mainicon.x11)
 set(PENTAGON_FRACTAL_ICON_THEME ${CMAKE_BINARY_DIR}/resources/hicolor)
 set(_pentagon_theme_icons)
 foreach(size 16 32 48 64 128 256)
   list(APPEND _pentagon_theme_icons
        ${PENTAGON_FRACTAL_ICON_THEME}/${size}x${size}/apps/${PENTAGON_FRACTAL_APP_ID}.png)
 endforeach()
-add_custom_command(OUTPUT ${PENTAGON_FRACTAL_ICON} ${_pentagon_theme_icons}
+add_custom_command(OUTPUT ${PENTAGON_FRACTAL_ICON} ${_pentagon_theme_icons} ${PENTAGON_FRACTAL_X11_ICON}
   COMMAND ${PENTAGON_ICON_MAKER} ${PENTAGON_FRACTAL_ICON} ${PENTAGON_FRACTAL_ICON_THEME}
-          ${PENTAGON_FRACTAL_APP_ID}
+          ${PENTAGON_FRACTAL_APP_ID} ${PENTAGON_FRACTAL_X11_ICON}
   DEPENDS ${_pentagon_icon_maker_depends}
   COMMENT "Drawing the application icon"
   VERBATIM)
-add_custom_target(pentagon_icon ALL DEPENDS ${PENTAGON_FRACTAL_ICON} ${_pentagon_theme_icons})
+add_custom_target(pentagon_icon ALL
+                  DEPENDS ${PENTAGON_FRACTAL_ICON} ${_pentagon_theme_icons} ${PENTAGON_FRACTAL_X11_ICON})
 set_property(GLOBAL PROPERTY "_pentagon_producer:${PENTAGON_FRACTAL_ICON}" pentagon_icon)
+set_property(GLOBAL PROPERTY "_pentagon_producer:${PENTAGON_FRACTAL_X11_ICON}" pentagon_icon)

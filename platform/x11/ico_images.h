@@ -1,9 +1,10 @@
-// The images of a Windows icon file (.ico), as a window manager wants them for _NET_WM_ICON.
+// The images of the application icon as the X11 program carries them (its resource
+// MAINICON), for _NET_WM_ICON and the icon pixmap of WM_HINTS.
 //
-// An .ico file is a directory of images; each is either a PNG file or a BMP without its file
-// header, of twice the icon's height (the colour rows, then a 1-bit transparency mask), rows
-// bottom-up. Only the uncompressed 32-bit images are read: their fourth byte is the alpha, so
-// the mask is not needed.
+// The build converts the icon once, with icon-maker (tools/icon_maker/net_wm_icon.h), into
+// the values _NET_WM_ICON holds: for each image its width, its height and its pixels as
+// 0xAARRGGBB, rows top to bottom, each value 32 bits little-endian. So start-up only checks
+// the sizes and copies the values.
 #pragma once
 
 #include <cstddef>
@@ -19,11 +20,11 @@ struct IconImage {
   std::vector<std::uint32_t> argb;  // 0xAARRGGBB, rows top to bottom
 };
 
-// The 32-bit BMP images of `file`, in directory order. PNG images, other depths and entries
-// that do not fit in the file are skipped; a file that is no icon gives none.
-std::vector<IconImage> ReadIcoImages(std::span<const std::byte> file);
+// The images of `file`, in its order; none if the file is not made of whole images of 1 to
+// 1024 pixels a side.
+std::vector<IconImage> ReadIconImages(std::span<const std::byte> file);
 
-// Whether ReadIcoImages would find any image, found from the headers alone.
-bool HasIcoImages(std::span<const std::byte> file);
+// Whether ReadIconImages finds any image, from the sizes alone.
+bool HasIconImages(std::span<const std::byte> file);
 
 }  // namespace platform::x11

@@ -61,7 +61,7 @@ std::optional<std::span<const std::byte>> X11Backend::FindResource(std::string_v
 // program loads it before it creates its form.
 bool X11Backend::LoadApplicationIcon(std::string_view name) {
   const auto file = FindResource(name);
-  if (!file || !x11::HasIcoImages(*file)) return false;
+  if (!file || !x11::HasIconImages(*file)) return false;
   icon_file_ = file;
   // The pixmap the forms' hints name goes only once they name the new one.
   std::unique_ptr<x11::IconPixmap> previous = std::move(icon_pixmap_);
@@ -75,7 +75,7 @@ bool X11Backend::LoadApplicationIcon(std::string_view name) {
 }
 
 std::vector<unsigned long> X11Backend::DecodeIcon() {
-  const std::vector<x11::IconImage> images = x11::ReadIcoImages(*icon_file_);
+  const std::vector<x11::IconImage> images = x11::ReadIconImages(*icon_file_);
   const x11::IconImage* image = x11::HintsImage(images);
   if (icon_pixmap_ == nullptr && image != nullptr) {
     icon_pixmap_ = std::make_unique<x11::IconPixmap>(display_.Connection(), format_, *image);

@@ -82,8 +82,8 @@ std::vector<Entry> ReadDirectory(const Bytes& file) {
 }
 
 bool IsPng(const Bytes& data) {
-  return data.size() >= 8 && std::equal(std::begin(kPngSignature), std::end(kPngSignature),
-                                        data.begin());
+  return data.size() >= 8 &&
+         std::equal(std::begin(kPngSignature), std::end(kPngSignature), data.begin());
 }
 
 // A 32-bit BI_RGB bitmap of twice the icon's height: BGRA rows bottom-up, then the AND mask,
@@ -169,6 +169,38 @@ TEST(IconFile, SixImagesOfThirtyTwoBitsTheLargestAPngTheOthersBitmapsWithTheirMa
     EXPECT_EQ(theme.height, size) << ThemeIcon(size);
     EXPECT_TRUE(theme.rgba == picture.rgba) << ThemeIcon(size) << " differs from the icon file";
   }
+}
+
+// The X11 program's icon is the .ico's bitmaps, in the same order and pixel for pixel, as the
+// values of _NET_WM_ICON: width, height, then 0xAARRGGBB, 32 bits little-endian each.
+TEST(IconFile, TheX11IconHoldsTheBitmapsOfTheIconFile) {
+  const std::vector<Entry> entries = ReadDirectory(ReadFile(PENTAGON_FRACTAL_ICON_FILE));
+  const Bytes x11 = ReadFile(PENTAGON_FRACTAL_X11_ICON_FILE);
+  ASSERT_EQ(x11.size() % 4, 0u);
+  const auto value = [&x11](std::size_t index) {
+    return std::uint32_t{x11[index * 4]} | std::uint32_t{x11[index * 4 + 1]} << 8 |
+           std::uint32_t{x11[index * 4 + 2]} << 16 | std::uint32_t{x11[index * 4 + 3]} << 24;
+  };
+  std::size_t at = 0;
+  for (const Entry& entry : entries) {
+    if (IsPng(entry.data)) continue;
+    SCOPED_TRACE(std::to_string(entry.width) + " pixels");
+    const Picture picture = DecodeBitmap(entry.data, entry.width);
+    ASSERT_LE((at + 2) * 4, x11.size());
+    ASSERT_EQ(value(at), entry.width);
+    ASSERT_EQ(value(at + 1), entry.height);
+    at += 2;
+    ASSERT_LE((at + picture.rgba.size() / 4) * 4, x11.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < picture.rgba.size(); i += 4, ++at) {
+      const std::uint8_t* p = &picture.rgba[i];
+      const std::uint32_t argb =
+          std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+      if (value(at) != argb) ++differing;
+    }
+    EXPECT_EQ(differing, 0u);
+  }
+  EXPECT_EQ(at * 4, x11.size()) << "nothing after the last bitmap";
 }
 
 }  // namespace
