@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -314,28 +315,27 @@ void XSession::Destroy(WindowId window) {
   Sync();
 }
 
-void XSession::SendDeleteWindow(WindowId window) {
+void XSession::SendClientMessage(WindowId window, const char* type,
+                                 std::initializer_list<long> data, WindowId destination,
+                                 long event_mask) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+  event.xclient.message_type = XInternAtom(display_, type, False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display_, window, False, NoEventMask, &event);
+  std::ranges::copy(data, event.xclient.data.l);
+  XSendEvent(display_, destination, False, event_mask, &event);
+}
+
+void XSession::SendDeleteWindow(WindowId window) {
+  const long delete_window = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+  SendClientMessage(window, "WM_PROTOCOLS", {delete_window, CurrentTime}, window, NoEventMask);
   Sync();
 }
 
 void XSession::CloseThroughWindowManager(WindowId window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display_, "_NET_CLOSE_WINDOW", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = CurrentTime;
-  event.xclient.data.l[1] = kSourcePager;
-  XSendEvent(display_, DefaultRootWindow(display_), False,
-             SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  SendClientMessage(window, "_NET_CLOSE_WINDOW", {CurrentTime, kSourcePager},
+                    DefaultRootWindow(display_), SubstructureRedirectMask | SubstructureNotifyMask);
   Sync();
 }
 
@@ -345,15 +345,9 @@ bool XSession::Ping(WindowId window, std::chrono::milliseconds timeout) {
   const Atom ping = XInternAtom(display_, "_NET_WM_PING", False);
   const long stamp = ++pings_;
   XSelectInput(display_, root, SubstructureNotifyMask);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = protocols;
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(ping);
-  event.xclient.data.l[1] = stamp;
-  event.xclient.data.l[2] = static_cast<long>(window);
-  XSendEvent(display_, window, False, NoEventMask, &event);
+  SendClientMessage(window, "WM_PROTOCOLS",
+                    {static_cast<long>(ping), stamp, static_cast<long>(window)}, window,
+                    NoEventMask);
   const bool answered = PollUntil(timeout, [&] {
     XEvent reply{};
     while (XCheckTypedWindowEvent(display_, root, ClientMessage, &reply)) {

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,10 @@ class XSession {
   void Sync();
 
  private:
+  // Sends a client message of `type` about `window`, of up to five 32-bit items, to
+  // `destination` for the clients selecting `event_mask` there (none: the window's owner).
+  void SendClientMessage(WindowId window, const char* type, std::initializer_list<long> data,
+                         WindowId destination, long event_mask);
   bool WaitUntilViewable(WindowId window, bool viewable);
   WindowId FindWindowOf(WindowId parent, pid_t pid, int depth);
 
