@@ -48,7 +48,7 @@ void LineBatch::Add(Point from, Point to) {
   const Point corner{clip_.left, clip_.top};
   std::uint8_t* byte = nullptr;
   unsigned bits = 0;
-  ForEachLinePixelIn(from, to, clip_, [&](Point p) {
+  const auto plot = [&](Point p) {
     const auto x = static_cast<std::uint32_t>(p.x - corner.x);
     const auto y = static_cast<std::uint32_t>(p.y - corner.y);
     std::uint8_t* const here = mask + y * stride + x / 8;
@@ -58,7 +58,16 @@ void LineBatch::Add(Point from, Point to) {
       bits = 0;
     }
     bits |= 1U << (x % 8);
-  });
+  };
+  // The box as it was, before it was cut to the clip, holds the line: no clipping to do.
+  const bool inside = box.left == std::min(from.x, to.x) && box.top == std::min(from.y, to.y) &&
+                      box.right - 1 == std::max(from.x, to.x) &&
+                      box.bottom - 1 == std::max(from.y, to.y);
+  if (inside) {
+    ForEachLinePixel(from, to, plot);
+  } else {
+    ForEachLinePixelIn(from, to, clip_, plot);
+  }
   if (byte != nullptr) *byte |= static_cast<std::uint8_t>(bits);
 }
 
