@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/x11/bitmap.h"
 
 namespace platform::x11 {
 namespace {
@@ -50,16 +51,16 @@ Pixmap CreatePicture(Display* display, const PixelFormat& format, const IconImag
 // XBM order: rows of whole bytes, the leftmost pixel in the lowest bit.
 Pixmap CreateMask(Display* display, const IconImage& image) {
   const std::size_t row_bytes = (static_cast<std::size_t>(image.width) + 7) / 8;
-  std::vector<char> bits(row_bytes * static_cast<std::size_t>(image.height));
+  std::vector<std::uint8_t> bits(row_bytes * static_cast<std::size_t>(image.height));
   for (std::int32_t y = 0; y < image.height; ++y) {
     for (std::int32_t x = 0; x < image.width; ++x) {
       if (image.argb[static_cast<std::size_t>(y) * image.width + x] >> 24 < kHalfCovered) continue;
-      bits[y * row_bytes + x / 8] = static_cast<char>(bits[y * row_bytes + x / 8] | 1 << (x % 8));
+      bits[y * row_bytes + x / 8] =
+          static_cast<std::uint8_t>(bits[y * row_bytes + x / 8] | 1 << (x % 8));
     }
   }
-  return XCreateBitmapFromData(display, DefaultRootWindow(display), bits.data(),
-                               static_cast<unsigned>(image.width),
-                               static_cast<unsigned>(image.height));
+  return CreateBitmapFromBits(display, DefaultRootWindow(display), {image.width, image.height},
+                              bits, row_bytes);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/raster/line_raster.h"
+#include "platform/x11/bitmap.h"
 
 namespace platform::x11 {
 
@@ -90,8 +91,7 @@ void LineBatch::Flush() {
   image.bytes_per_line = static_cast<int>(stride_);
   image.bits_per_pixel = 1;
   if (XInitImage(&image) != 0) {
-    XPutImage(display_, stipple_, stipple_gc_, &image, 0, 0, 0, dirty_.top,
-              static_cast<unsigned>(width_), static_cast<unsigned>(dirty_.Height()));
+    PutBits(display_, stipple_, stipple_gc_, image, {0, dirty_.top});
     const Point stipple_origin{target_.origin.x + clip_.left, target_.origin.y + clip_.top};
     XSetForeground(display_, fill_gc_, pixel_);
     XSetTSOrigin(display_, fill_gc_, stipple_origin.x, stipple_origin.y);
@@ -116,8 +116,7 @@ void LineBatch::Discard(Window window) {
 void LineBatch::PrepareServerSide() {
   if (stipple_ == None || stipple_size_ != Size{width_, height_}) {
     if (stipple_ != None) XFreePixmap(display_, stipple_);
-    stipple_ = XCreatePixmap(display_, static_cast<Window>(target_.form),
-                             static_cast<unsigned>(width_), static_cast<unsigned>(height_), 1);
+    stipple_ = CreateBitmap(display_, static_cast<Window>(target_.form), {width_, height_});
     stipple_size_ = {width_, height_};
     if (fill_gc_ != nullptr) XSetStipple(display_, fill_gc_, stipple_);
   }

@@ -2,14 +2,18 @@
 // rasterizer plots them, clipped to the clip rectangle and to the window, in the colour asked
 // for; a button shows each look the core can ask for. The window is read back through a
 // connection of the test's own.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <ranges>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -43,11 +47,12 @@ class IgnoredEvents final : public platform::BackendEvents {
 
 // A backend on an X server of its own, with the test's own connection to look at its windows.
 struct BackendOnXvfb {
-  BackendOnXvfb() : session(server.DisplayName()) {
+  explicit BackendOnXvfb(std::span<const platform::EmbeddedResource> resources = {})
+      : session(server.DisplayName()) {
     if (setenv("DISPLAY", server.DisplayName().c_str(), 1) != 0) {
       throw std::runtime_error("cannot set DISPLAY");
     }
-    backend = platform::CreateX11Backend({});
+    backend = platform::CreateX11Backend(resources);
   }
 
   XvfbServer server;
@@ -125,6 +130,34 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
         << "pixels differ";
     backend.DestroyWindow(form);
   }
+}
+
+// The icon's mask and the lines' mask are bitmaps, which Xlib would hand to the cursor
+// library, loading it and libXrender and asking the server about RENDER, before the window
+// even shows. The backend makes and fills its bitmaps so that neither library is loaded.
+TEST(X11Backend, LoadsNoCursorLibraryForItsBitmaps) {
+  std::vector<std::byte> icon;  // a 48 x 48 icon, half of it transparent, as the build writes it
+  const auto add = [&icon](std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8) icon.push_back(std::byte(value >> shift & 0xFF));
+  };
+  add(48);
+  add(48);
+  for (int pixel = 0; pixel < 48 * 48; ++pixel) add(pixel % 2 == 0 ? 0xFF0000FF : 0x00000000);
+  const platform::EmbeddedResource resources[] = {{"MAINICON", icon}};
+  BackendOnXvfb x11(resources);
+  platform::Backend& backend = *x11.backend;
+  IgnoredEvents events;
+  ASSERT_TRUE(backend.LoadApplicationIcon("MAINICON"));
+  const platform::Handle form = backend.CreateForm(
+      {.caption = "Bitmaps", .client_bounds = Rect::FromBounds(10, 10, 60, 40), .background = {}});
+  backend.ShowForm(form, platform::kNoHandle);
+  ASSERT_EQ(x11.session.WaitForWindowOf(getpid(), 10s), form);
+  backend.DrawLine({form, {0, 0}, {0, 0, 60, 40}, {0, 0, 0}}, {1, 1}, {50, 30});
+  backend.ProcessMessages(events);
+  ASSERT_FALSE(x11.session.ItemsProperty(form, "WM_HINTS").empty());
+  EXPECT_EQ(dlopen("libXcursor.so.1", RTLD_NOW | RTLD_NOLOAD), nullptr);
+  EXPECT_EQ(dlopen("libXrender.so.1", RTLD_NOW | RTLD_NOLOAD), nullptr);
+  backend.DestroyWindow(form);
 }
 
 TEST(X11Backend, PaintsEachLookOfTheButton) {

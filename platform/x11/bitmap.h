@@ -1,0 +1,34 @@
+// Pixmaps of depth 1 (bitmaps), made and filled without Xlib's cursor hooks.
+//
+// Xlib hands every new bitmap (XCreatePixmap, XCreateBitmapFromData) and every whole 1-bit
+// image copied into a drawable with GXcopy (XPutImage) to libXcursor, which it loads for that
+// on the spot, in case the bitmap is to become a cursor; libXcursor loads libXrender and asks
+// the server twice about the RENDER extension. The program makes bitmaps for its icon's mask
+// before its window shows and for its lines' mask, and none of them ever becomes a cursor. So
+// the CreatePixmap request goes through XCB (Xlib hands XCB its own pending requests first,
+// so the order of requests stays as written), and images go in with GXor onto cleared bits
+// (PutBits), which Xlib does not hand on.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/geometry.h"
+
+namespace platform::x11 {
+
+Pixmap CreateBitmap(Display* display, Drawable drawable, Size size);
+
+// Puts `image` (XYBitmap, depth 1) at `to` in `bitmap`, with `gc`, a GC of depth 1 whose
+// function this changes: the area is cleared, then the image's bits are or-ed in.
+void PutBits(Display* display, Drawable bitmap, GC gc, XImage& image, Point to);
+
+// A bitmap holding `bits`: rows of `row_bytes` bytes, pixel x of a row in bit x % 8 of byte
+// x / 8, 1 for set.
+Pixmap CreateBitmapFromBits(Display* display, Drawable drawable, Size size,
+                            std::span<const std::uint8_t> bits, std::size_t row_bytes);
+
+}  // namespace platform::x11
