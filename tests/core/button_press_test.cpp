@@ -165,11 +165,11 @@ TEST_P(ButtonPress, ClicksAndLooksAsEachStepRequires) {
   EXPECT_EQ(Look(), (platform::ButtonLook{.pressed = false, .focused = true}));
   int index = 0;
   for (const Expected& expected : GetParam().steps) {
-    SCOPED_TRACE("step " + std::to_string(index++));
+    const std::string step = "step " + std::to_string(index++);
     Take(expected.step);
-    EXPECT_EQ(clicks_, expected.clicks);
-    EXPECT_EQ(Look().pressed, expected.pressed);
-    EXPECT_EQ(Look().focused, expected.focused);
+    EXPECT_EQ(clicks_, expected.clicks) << step;
+    EXPECT_EQ(Look().pressed, expected.pressed) << step;
+    EXPECT_EQ(Look().focused, expected.focused) << step;
   }
 }
 
@@ -242,14 +242,14 @@ TEST_P(ButtonLookSteps, FollowsThePointerPressesAndWindow) {
   EXPECT_EQ(Look(), kResting);
   int index = 0;
   for (const LookStep& expected : GetParam().steps) {
-    SCOPED_TRACE("step " + std::to_string(index++));
+    const std::string step = "step " + std::to_string(index++);
     Take(expected.step);
-    EXPECT_EQ(clicks_, expected.clicks);
+    EXPECT_EQ(clicks_, expected.clicks) << step;
     const platform::ButtonLook look = Look();
-    EXPECT_EQ(look.pressed, expected.look.pressed);
-    EXPECT_EQ(look.focused, expected.look.focused);
-    EXPECT_EQ(look.hot, expected.look.hot);
-    EXPECT_EQ(look.window_active, expected.look.window_active);
+    EXPECT_EQ(look.pressed, expected.look.pressed) << step;
+    EXPECT_EQ(look.focused, expected.look.focused) << step;
+    EXPECT_EQ(look.hot, expected.look.hot) << step;
+    EXPECT_EQ(look.window_active, expected.look.window_active) << step;
   }
 }
 
