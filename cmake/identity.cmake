@@ -1,6 +1,6 @@
-# Who the program is, stated once for the Linux desktop files and the package (the version is
-# PROJECT_VERSION, from project() in the top CMakeLists.txt, which the Windows resources take
-# too).
+# Who the program is, stated once: the Linux desktop files, the package and the Windows
+# version resource take their names from here. The version is PROJECT_VERSION, from project()
+# in the top CMakeLists.txt.
 #
 #   PENTAGON_FRACTAL_APP_ID        reverse-DNS application id: the desktop entry, icon and
 #                                  metainfo file names, and the X11 window class
