@@ -1,12 +1,13 @@
 # Sets PENTAGON_FRACTAL_BUILD_BENCHMARKS from the option PENTAGON_FRACTAL_BENCHMARKS (ON, OFF,
 # AUTO: when Google Benchmark and, on Linux, XTest are installed). Cross builds have none: the
-# benchmarks measure the machine they run on.
+# benchmarks measure the machine they run on; nor do libc++ builds, as the installed Google
+# Benchmark is built for GCC's C++ library.
 
 include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/optional_part.cmake)
 
 set(PENTAGON_FRACTAL_BUILD_BENCHMARKS OFF)
-if(PENTAGON_FRACTAL_BENCHMARKS STREQUAL "OFF" OR CMAKE_CROSSCOMPILING)
+if(PENTAGON_FRACTAL_BENCHMARKS STREQUAL "OFF" OR CMAKE_CROSSCOMPILING OR PENTAGON_FRACTAL_LIBCXX)
   return()
 endif()
 

@@ -34,6 +34,15 @@ if(PENTAGON_FRACTAL_SANITIZE)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(PENTAGON_FRACTAL_LIBCXX)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PENTAGON_FRACTAL_LIBCXX needs clang, not ${CMAKE_CXX_COMPILER_ID}")
+  endif()
+  # In the flags rather than the directory's options, so that GoogleTest, built with options
+  # of its own, uses the same library.
+  string(APPEND CMAKE_CXX_FLAGS " -stdlib=libc++")
+  string(APPEND CMAKE_EXE_LINKER_FLAGS " -stdlib=libc++")
+endif()
 
 # Fails the configuration if a C++ target under `dir` does not link project_options, so that
 # no target of ours is built without the rules above.

@@ -1,10 +1,11 @@
 # GoogleTest for the tests, and the one way a test folder declares its tests.
 #
 # Sets PENTAGON_FRACTAL_BUILD_TESTS from the option PENTAGON_FRACTAL_TESTS (ON, OFF, AUTO:
-# when GoogleTest and, on Linux, XTest are there). A native build uses the installed GoogleTest package. A cross
-# build cannot link the host's libraries, so it compiles GoogleTest from Debian's source
-# package (/usr/src/googletest) with the cross compiler instead; ctest then runs the test
-# programs through CMAKE_CROSSCOMPILING_EMULATOR (wine or qemu, see i686-w64-mingw32.cmake and
+# when GoogleTest and, on Linux, XTest are there). A native build uses the installed GoogleTest
+# package. A cross build cannot link the host's libraries, and a build against libc++ cannot
+# link one built for GCC's C++ library, so they compile GoogleTest from Debian's source package
+# (/usr/src/googletest) instead; a cross build's ctest then runs the test programs through
+# CMAKE_CROSSCOMPILING_EMULATOR (wine or qemu, see i686-w64-mingw32.cmake and
 # aarch64-linux-gnu.cmake).
 #
 #   pentagon_add_test_suite(<target> SOURCES <file>... [LIBRARIES <library>...] [NO_DISCOVERY])
@@ -21,8 +22,8 @@ if(PENTAGON_FRACTAL_TESTS STREQUAL "OFF")
   return()
 endif()
 
-if(CMAKE_CROSSCOMPILING)
-  set(GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
+if(CMAKE_CROSSCOMPILING OR PENTAGON_FRACTAL_LIBCXX)
+  set(GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources for cross and libc++ builds")
   set(found OFF)
   if(EXISTS ${GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
     set(found ON)

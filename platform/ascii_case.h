@@ -13,13 +13,13 @@ constexpr char ToUpperAscii(char c) {
 }
 
 constexpr bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  const auto upper = [](char c) { return ToUpperAscii(c); };
-  return std::ranges::equal(a, b, {}, upper, upper);
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return ToUpperAscii(x) == ToUpperAscii(y); });
 }
 
 inline std::string UpperCaseAscii(std::string_view text) {
   std::string upper(text);
-  std::ranges::transform(upper, upper.begin(), [](char c) { return ToUpperAscii(c); });
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](char c) { return ToUpperAscii(c); });
   return upper;
 }
 

@@ -20,6 +20,11 @@ std::string HexByte(std::uint8_t value) {
   return std::string("0x") + kDigits[value >> 4] + kDigits[value & 0x0F];
 }
 
+bool IsSignature(std::span<const std::byte> bytes) {
+  return std::equal(bytes.begin(), bytes.end(), kStreamSignature.begin(), kStreamSignature.end(),
+                    [](std::byte b, char c) { return std::to_integer<char>(b) == c; });
+}
+
 bool IsIntegerTag(std::uint8_t tag) {
   switch (static_cast<ValueTag>(tag)) {
     case ValueTag::kInt8:
@@ -75,9 +80,7 @@ class StreamParser {
 StreamComponent StreamParser::ReadStream() {
   const bool signed_stream =
       cursor_.Remaining() >= kStreamSignature.size() &&
-      std::ranges::equal(cursor_.ReadBytes(kStreamSignature.size(), "the signature"),
-                         kStreamSignature, {},
-                         [](std::byte b) { return std::to_integer<char>(b); });
+      IsSignature(cursor_.ReadBytes(kStreamSignature.size(), "the signature"));
   if (!signed_stream) FailRead("missing signature \"TPF0\"", 0);
   StreamComponent root = ReadComponent();
   if (cursor_.Remaining() != 0) {
@@ -156,7 +159,8 @@ StreamValueData StreamParser::ReadPayload(ValueTag tag, std::size_t tag_offset) 
       return ReadIntegerPayload(tag, what);
     case ValueTag::kExtended: {
       StreamExtended extended;
-      std::ranges::copy(cursor_.ReadBytes(extended.bytes.size(), what), extended.bytes.begin());
+      const std::span<const std::byte> bytes = cursor_.ReadBytes(extended.bytes.size(), what);
+      std::copy(bytes.begin(), bytes.end(), extended.bytes.begin());
       return extended;
     }
     case ValueTag::kString:

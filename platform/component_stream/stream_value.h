@@ -87,10 +87,13 @@ struct StreamCollection {
 struct StreamValue {
   ValueTag tag = ValueTag::kNil;
   // int64_t: Int8, Int16, Int32, Int64; uint64_t: QWord; bool: False, True; float: Single.
-  std::variant<std::int64_t, std::uint64_t, bool, float, StreamString, StreamIdent, StreamNil,
+  // StreamNil comes first so that the default value is Nil without a default member
+  // initializer: one would instantiate the variant's constructor here, where StreamProperty
+  // (inside StreamCollection) is not yet complete, which clang rejects.
+  std::variant<StreamNil, std::int64_t, std::uint64_t, bool, float, StreamString, StreamIdent,
                StreamExtended, StreamCurrency, StreamDate, StreamSet, StreamBinary, StreamList,
                StreamCollection>
-      data = StreamNil{};
+      data;
   bool operator==(const StreamValue&) const = default;
 };
 

@@ -45,7 +45,9 @@ void TApplication::ProcessMessages() {
 }
 
 void TApplication::ReleaseComponent(TComponent& component) {
-  if (std::ranges::find(released_, &component) == released_.end()) released_.push_back(&component);
+  if (std::find(released_.begin(), released_.end(), &component) == released_.end()) {
+    released_.push_back(&component);
+  }
 }
 
 void TApplication::CloseComponent(TComponent& component) {
@@ -85,7 +87,8 @@ template <class Handler>
 void TApplication::Dispatch(platform::Handle handle, Handler handler) {
   if (terminated_) return;
   TForm* form = FindForm(handle);
-  if (form == nullptr || std::ranges::find(released_, form) != released_.end()) return;
+  if (form == nullptr || std::find(released_.begin(), released_.end(), form) != released_.end())
+    return;
   try {
     handler(*form);
   } catch (const platform::EBackendError&) {

@@ -17,7 +17,8 @@ TComponent::~TComponent() {
   }
   if (owner_ != nullptr) {
     auto& siblings = owner_->components_;
-    auto self = std::ranges::find(siblings, this, &std::unique_ptr<TComponent>::get);
+    auto self = std::find_if(siblings.begin(), siblings.end(),
+                             [this](const auto& sibling) { return sibling.get() == this; });
     if (self != siblings.end()) {
       self->release();  // being destroyed already: the owner must not free it again
       siblings.erase(self);

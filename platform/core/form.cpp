@@ -82,7 +82,8 @@ TWinControl* TForm::ControlAt(platform::Point position) const {
 }
 
 TWinControl* TForm::StillHere(TWinControl* control) const {
-  return std::ranges::find(Controls(), control) != Controls().end() ? control : nullptr;
+  return std::find(Controls().begin(), Controls().end(), control) != Controls().end() ? control
+                                                                                      : nullptr;
 }
 
 void TForm::SetHotControl(TWinControl* control) {

@@ -162,8 +162,8 @@ void HeadlessBackend::DrawLine(const DrawTarget& target, Point from, Point to) {
     if (!clip.Contains(pixel)) continue;
     const Point client{origin.x + pixel.x, origin.y + pixel.y};
     if (!on_screen.Contains(client)) continue;
-    if (std::ranges::any_of(covers_,
-                            [client](const Rect& cover) { return cover.Contains(client); })) {
+    if (std::any_of(covers_.begin(), covers_.end(),
+                    [client](const Rect& cover) { return cover.Contains(client); })) {
       continue;
     }
     pixels_[static_cast<std::size_t>(client.y) * pixels_size_.width + client.x] = color;

@@ -339,12 +339,16 @@ void X11Backend::OnMappingNotify(const XEvent& event, BackendEvents&) {
 }
 
 X11Backend::FormWindow* X11Backend::FindForm(Window window) {
-  const auto found = std::ranges::find(forms_, window, &FormWindow::window);
+  const auto found = std::find_if(forms_.begin(), forms_.end(), [window](const FormWindow& form) {
+    return form.window == window;
+  });
   return found == forms_.end() ? nullptr : &*found;
 }
 
 X11Backend::ButtonWindow* X11Backend::FindButton(Window window) {
-  const auto found = std::ranges::find(buttons_, window, &ButtonWindow::window);
+  const auto found =
+      std::find_if(buttons_.begin(), buttons_.end(),
+                   [window](const ButtonWindow& button) { return button.window == window; });
   return found == buttons_.end() ? nullptr : &*found;
 }
 

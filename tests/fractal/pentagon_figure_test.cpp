@@ -115,7 +115,8 @@ TEST_F(PentagonFigureTest, DrawsTheFixedPentagons) {
   ASSERT_EQ(lines_.size(), 46650u);
   for (const FixedPentagon& fixed : kFixed) {
     const std::span<const Line> drawn = Pentagon(lines_, fixed.index);
-    EXPECT_TRUE(std::ranges::equal(drawn, fixed.lines)) << fixed.name;
+    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), fixed.lines.begin(), fixed.lines.end()))
+        << fixed.name;
   }
 }
 
@@ -181,7 +182,9 @@ TEST_P(ShallowStarTest, DrawsSixPentagonsOnly) {
   const std::vector<Line>& star = recording.Lines();
   ASSERT_EQ(star.size(), 30u);
   for (std::size_t p = 0; p < 6; ++p) {
-    EXPECT_TRUE(std::ranges::equal(Pentagon(star, p), Pentagon(lines_, p * 1555)))
+    const std::span<const Line> drawn = Pentagon(star, p);
+    const std::span<const Line> expected = Pentagon(lines_, p * 1555);
+    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), expected.begin(), expected.end()))
         << "pentagon " << p;
   }
 }

@@ -11,8 +11,9 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <ranges>
+#include <numeric>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -120,12 +121,12 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
     backend.ProcessMessages(events);  // sends what was drawn
 
     const Image expected = Expected(lines, kWindow, kOrigin, clips[i], kBackground, kColor);
-    ASSERT_GT(std::ranges::count(expected.pixels, kColor), 100);
+    ASSERT_GT(std::count(expected.pixels.begin(), expected.pixels.end(), kColor), 100);
     const Image actual = session.CaptureWhen(
         form, [&](const Image& image) { return image.pixels == expected.pixels; }, 10s);
-    EXPECT_EQ(std::ranges::count_if(
-                  std::views::iota(std::size_t{0}, actual.pixels.size()),
-                  [&](std::size_t p) { return actual.pixels[p] != expected.pixels[p]; }),
+    ASSERT_EQ(actual.pixels.size(), expected.pixels.size());
+    EXPECT_EQ(std::inner_product(actual.pixels.begin(), actual.pixels.end(),
+                                 expected.pixels.begin(), 0, std::plus<>(), std::not_equal_to<>()),
               0)
         << "pixels differ";
     backend.DestroyWindow(form);

@@ -65,7 +65,7 @@ std::string Differences(const Image& actual, const Image& expected) {
 }
 
 int CountPixels(const Image& image, Rgb color) {
-  return static_cast<int>(std::ranges::count(image.pixels, color));
+  return static_cast<int>(std::count(image.pixels.begin(), image.pixels.end(), color));
 }
 
 // The button's pixels alone.

@@ -18,7 +18,7 @@ bool IsNameChar(char c) {
 
 bool IsIdentifier(std::string_view text) {
   return !text.empty() && !(text[0] >= '0' && text[0] <= '9') &&
-         std::ranges::all_of(text, IsNameChar);
+         std::all_of(text.begin(), text.end(), IsNameChar);
 }
 
 // Splits "a::b::F" into the namespace "a::b" and the function "F".
@@ -40,7 +40,8 @@ std::pair<std::string, std::string> SplitQualifiedName(std::string_view function
 void CheckNames(const std::vector<Resource>& resources) {
   std::set<std::string> seen;
   for (const Resource& resource : resources) {
-    if (resource.name.empty() || !std::ranges::all_of(resource.name, IsNameChar)) {
+    if (resource.name.empty() ||
+        !std::all_of(resource.name.begin(), resource.name.end(), IsNameChar)) {
       throw std::invalid_argument("resource names are letters, digits and '_': " + resource.name);
     }
     if (!seen.insert(platform::UpperCaseAscii(resource.name)).second) {
