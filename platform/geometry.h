@@ -6,6 +6,13 @@
 
 namespace platform {
 
+// The positions and sizes a layout may give: what every backend can show. X11 takes positions
+// in 16 signed bits and sizes up to 32767; within these bounds no edge (position plus size)
+// can overflow either.
+inline constexpr std::int32_t kMinPosition = -32768;
+inline constexpr std::int32_t kMaxPosition = 32767;
+inline constexpr std::int32_t kMaxExtent = 32767;
+
 struct Point {
   std::int32_t x{};
   std::int32_t y{};

@@ -22,12 +22,9 @@ void TControl::SetParent(TWinControl* parent) {
 
 TWinControl::~TWinControl() {
   // Children are components of the form and are freed by it later; here their windows go
-  // first, before the window they stand in, and they lose their parent.
-  for (TControl* child : std::vector<TControl*>(controls_)) {
-    if (auto* win_child = dynamic_cast<TWinControl*>(child)) win_child->DestroyHandle();
-    child->SetParent(nullptr);
-  }
+  // (DestroyHandle), and they lose their parent.
   DestroyHandle();
+  for (TControl* child : std::vector<TControl*>(controls_)) child->SetParent(nullptr);
 }
 
 void TWinControl::HandleNeeded() {
@@ -37,7 +34,13 @@ void TWinControl::HandleNeeded() {
   }
 }
 
+// Children's windows go first, deepest first, so that each native window is destroyed once
+// and by us: a window system destroys the children of a window with it, and destroying them
+// again afterwards would name windows that no longer exist.
 void TWinControl::DestroyHandle() {
+  for (TControl* child : controls_) {
+    if (auto* win_child = dynamic_cast<TWinControl*>(child)) win_child->DestroyHandle();
+  }
   if (!HandleAllocated()) return;
   if (HasWidgetSet()) WidgetSet().DestroyWindow(handle_);
   handle_ = platform::kNoHandle;
@@ -47,10 +50,10 @@ namespace {
 
 // Caption is published by the classes that show one (TButton, TForm), not by every control.
 constexpr std::array kControlProperties{
-    PublishedProperty{"Left", AssignInteger<TControl, &TControl::SetLeft>},
-    PublishedProperty{"Top", AssignInteger<TControl, &TControl::SetTop>},
-    PublishedProperty{"Width", AssignInteger<TControl, &TControl::SetWidth>},
-    PublishedProperty{"Height", AssignInteger<TControl, &TControl::SetHeight>},
+    PublishedProperty{"Left", AssignPosition<TControl, &TControl::SetLeft>},
+    PublishedProperty{"Top", AssignPosition<TControl, &TControl::SetTop>},
+    PublishedProperty{"Width", AssignExtent<TControl, &TControl::SetWidth>},
+    PublishedProperty{"Height", AssignExtent<TControl, &TControl::SetHeight>},
     PublishedProperty{"OnClick", AssignNotifyEvent<TControl, &TControl::SetOnClick>},
 };
 

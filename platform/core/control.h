@@ -44,6 +44,8 @@ class TControl : public TComponent {
 
   TWinControl* Parent() const { return parent_; }
   void SetParent(TWinControl* parent);
+  // Whether other controls may stand in this one (only a form's client area takes them).
+  virtual bool AcceptsControls() const { return false; }
 
  private:
   std::int32_t left_ = 0;

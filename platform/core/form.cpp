@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::array kFormProperties{
     PublishedProperty{"Caption", AssignString<TControl, &TControl::SetCaption>},
-    PublishedProperty{"ClientWidth", AssignInteger<TForm, &TForm::SetClientWidth>},
-    PublishedProperty{"ClientHeight", AssignInteger<TForm, &TForm::SetClientHeight>},
+    PublishedProperty{"ClientWidth", AssignExtent<TForm, &TForm::SetClientWidth>},
+    PublishedProperty{"ClientHeight", AssignExtent<TForm, &TForm::SetClientHeight>},
     // The version of the designer that wrote the layout: accepted as a string, and of no use
     // to the form.
     PublishedProperty{"LCLVersion",

@@ -25,6 +25,8 @@ class TForm : public TWinControl {
   // Reads the layout resource named after the class (see form_loader.h).
   virtual void AfterConstruction();
 
+  bool AcceptsControls() const override { return true; }
+
   std::int32_t ClientWidth() const { return client_width_; }
   std::int32_t ClientHeight() const { return client_height_; }
   void SetClientWidth(std::int32_t value) { client_width_ = value; }

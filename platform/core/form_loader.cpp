@@ -1,7 +1,9 @@
 #include "platform/core/form_loader.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/component_stream/component_stream.h"
 #include "platform/core/button.h"
@@ -14,6 +16,9 @@ namespace {
 
 using platform::EReadError;
 using platform::StreamComponent;
+
+// The published fields of the form that the layout has filled so far.
+using BoundFields = std::vector<const PublishedField*>;
 
 // The classes a layout may create by name, besides the types of the form's published fields.
 constexpr std::array kRegisteredClasses{&TButton::ClassInfo, &TPaintBox::ClassInfo};
@@ -49,7 +54,8 @@ void AssignProperties(TComponent& target, const StreamComponent& node, TComponen
   }
 }
 
-void BindField(TComponent& root, TComponent& child, const StreamComponent& node) {
+void BindField(TComponent& root, TComponent& child, const StreamComponent& node,
+               BoundFields& bound) {
   const PublishedField* field = root.ClassType().FindField(child.Name());
   if (field == nullptr) return;  // a component without a field of its own is allowed
   if (!child.ClassType().InheritsFrom(field->type())) {
@@ -58,9 +64,26 @@ void BindField(TComponent& root, TComponent& child, const StreamComponent& node)
          node.offset);
   }
   field->assign(root, &child);
+  bound.push_back(field);
 }
 
-void CreateChildren(TComponent& parent, const StreamComponent& node, TForm& root) {
+// Every published field, the inherited ones too, must hold a component once the layout is read:
+// the form's methods use them without asking.
+void CheckFieldsBound(const TClassInfo& form_class, const BoundFields& bound,
+                      const StreamComponent& root) {
+  for (const TClassInfo* info = &form_class; info != nullptr; info = info->Parent()) {
+    for (const PublishedField& field : info->Fields()) {
+      if (std::find(bound.begin(), bound.end(), &field) == bound.end()) {
+        Fail("field " + std::string(field.name) + " of " + std::string(form_class.ClassName()) +
+                 " is not in the layout",
+             root.offset);
+      }
+    }
+  }
+}
+
+void CreateChildren(TComponent& parent, const StreamComponent& node, TForm& root,
+                    BoundFields& bound) {
   for (const StreamComponent& child_node : node.children) {
     const TClassInfo* child_class = FindComponentClass(child_node.class_name, root.ClassType());
     if (child_class == nullptr || !child_class->CanCreate()) {
@@ -72,15 +95,17 @@ void CreateChildren(TComponent& parent, const StreamComponent& node, TForm& root
       }
     }
     auto* parent_control = dynamic_cast<TWinControl*>(&parent);
-    if (parent_control == nullptr) {
-      Fail(child_node.name + " cannot be placed in " + node.name, child_node.offset);
+    if (parent_control == nullptr || !parent_control->AcceptsControls()) {
+      Fail(child_node.name + " cannot be placed in " + node.name + ": a " + node.class_name +
+               " takes no child controls",
+           child_node.offset);
     }
     TComponent* child = child_class->Create(&root);  // owned by the form from here on
     child->SetName(child_node.name);
     if (auto* control = dynamic_cast<TControl*>(child)) control->SetParent(parent_control);
     AssignProperties(*child, child_node, root);
-    BindField(root, *child, child_node);
-    CreateChildren(*child, child_node, root);
+    BindField(root, *child, child_node, bound);
+    CreateChildren(*child, child_node, root, bound);
   }
 }
 
@@ -101,5 +126,7 @@ void ReadFormLayout(TForm& form) {
   }
   form.SetName(root.name);
   AssignProperties(form, root, form);
-  CreateChildren(form, root, form);
+  BoundFields bound;
+  CreateChildren(form, root, form, bound);
+  CheckFieldsBound(form_class, bound, root);
 }

@@ -54,6 +54,16 @@ std::int32_t IntegerValue(const platform::StreamValue& value) {
   return static_cast<std::int32_t>(*integer);
 }
 
+std::int32_t IntegerValueIn(const platform::StreamValue& value, std::int32_t min, std::int32_t max,
+                            std::string_view what) {
+  const std::int32_t integer = IntegerValue(value);
+  if (integer < min || integer > max) {
+    throw EPropertyValueError("the " + std::string(what) + " " + std::to_string(integer) +
+                              " is outside " + std::to_string(min) + " to " + std::to_string(max));
+  }
+  return integer;
+}
+
 std::string StringValue(const platform::StreamValue& value) {
   if (const auto* text = std::get_if<platform::StreamString>(&value.data)) return text->text;
   throw EPropertyValueError("a string was expected");

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/component_stream/stream_value.h"
+#include "platform/geometry.h"
 
 class TObject;
 class TComponent;
@@ -87,11 +88,26 @@ bool SameIdentifier(std::string_view a, std::string_view b);
 
 // Helpers for declaring the tables.
 std::int32_t IntegerValue(const platform::StreamValue& value);
+// An integer from `min` to `max`; `what` names it in the error ("position", "size").
+std::int32_t IntegerValueIn(const platform::StreamValue& value, std::int32_t min, std::int32_t max,
+                            std::string_view what);
 std::string StringValue(const platform::StreamValue& value);
 
 template <class C, void (C::*Setter)(std::int32_t)>
 void AssignInteger(TComponent& target, const platform::StreamValue& value, TComponent&) {
   (static_cast<C&>(target).*Setter)(IntegerValue(value));
+}
+
+// Geometry, range-checked as it is read (see platform::kMaxExtent).
+template <class C, void (C::*Setter)(std::int32_t)>
+void AssignPosition(TComponent& target, const platform::StreamValue& value, TComponent&) {
+  (static_cast<C&>(target).*
+   Setter)(IntegerValueIn(value, platform::kMinPosition, platform::kMaxPosition, "position"));
+}
+
+template <class C, void (C::*Setter)(std::int32_t)>
+void AssignExtent(TComponent& target, const platform::StreamValue& value, TComponent&) {
+  (static_cast<C&>(target).*Setter)(IntegerValueIn(value, 0, platform::kMaxExtent, "size"));
 }
 
 template <class C, void (C::*Setter)(const std::string&)>

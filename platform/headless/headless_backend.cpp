@@ -1,6 +1,8 @@
 #include "platform/headless/headless_backend.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/raster/line_raster.h"
@@ -49,17 +51,9 @@ void HeadlessBackend::SetFormActive(bool active) {
 
 void HeadlessBackend::ResizeForm(Size client) {
   Window& form = windows_.at(main_form_);
-  const Size old_size = pixels_size_;
-  std::vector<Rgb> resized(static_cast<std::size_t>(client.width) * client.height, form.background);
-  for (std::int32_t y = 0; y < std::min(old_size.height, client.height); ++y) {
-    std::copy_n(pixels_.begin() + static_cast<std::ptrdiff_t>(y) * old_size.width,
-                std::min(old_size.width, client.width),
-                resized.begin() + static_cast<std::ptrdiff_t>(y) * client.width);
-  }
-  pixels_ = std::move(resized);
-  pixels_size_ = client;
   form.bounds.right = form.bounds.left + client.width;
   form.bounds.bottom = form.bounds.top + client.height;
+  ResizeSurface(client);
   Post([this, client](BackendEvents& events) { events.Resized(main_form_, client); });
 }
 
@@ -77,7 +71,7 @@ void HeadlessBackend::Minimize() {
 
 void HeadlessBackend::Restore() {
   minimized_ = false;
-  Repaint({0, 0, pixels_size_.width, pixels_size_.height});
+  Repaint({0, 0, client_size_.width, client_size_.height});
 }
 
 void HeadlessBackend::CloseForm() {
@@ -93,7 +87,42 @@ std::vector<Handle> HeadlessBackend::ControlsOf(Handle form) const {
 }
 
 Rgb HeadlessBackend::PixelAt(Point position) const {
-  return pixels_.at(static_cast<std::size_t>(position.y) * pixels_size_.width + position.x);
+  if (!Rect{0, 0, client_size_.width, client_size_.height}.Contains(position)) {
+    throw std::out_of_range("headless: no pixel at (" + std::to_string(position.x) + ", " +
+                            std::to_string(position.y) + ") of the form's client area");
+  }
+  if (!visible_.Contains(position)) return windows_.at(main_form_).background;
+  return const_cast<HeadlessBackend*>(this)->SurfacePixel(position);
+}
+
+Rect HeadlessBackend::VisibleArea(Size client) const {
+  const Rect& bounds = windows_.at(main_form_).bounds;
+  const Rect visible = Rect{0, 0, client.width, client.height}.Intersect(
+      {-bounds.left, -bounds.top, kScreenSize.width - bounds.left,
+       kScreenSize.height - bounds.top});
+  return visible.IsEmpty() ? Rect{} : visible;
+}
+
+void HeadlessBackend::ResizeSurface(Size client) {
+  const Rect visible = VisibleArea(client);
+  std::vector<Rgb> pixels(static_cast<std::size_t>(visible.Width()) * visible.Height(),
+                          windows_.at(main_form_).background);
+  const Rect kept = visible.Intersect(visible_);
+  for (std::int32_t y = kept.top; y < kept.bottom && kept.left < kept.right; ++y) {
+    const auto row = [y](const Rect& area) {
+      return static_cast<std::ptrdiff_t>(y - area.top) * area.Width();
+    };
+    std::copy_n(pixels_.begin() + row(visible_) + (kept.left - visible_.left), kept.Width(),
+                pixels.begin() + row(visible) + (kept.left - visible.left));
+  }
+  pixels_ = std::move(pixels);
+  visible_ = visible;
+  client_size_ = client;
+}
+
+Rgb& HeadlessBackend::SurfacePixel(Point client) {
+  return pixels_[static_cast<std::size_t>(client.y - visible_.top) * visible_.Width() +
+                 static_cast<std::size_t>(client.x - visible_.left)];
 }
 
 std::optional<std::span<const std::byte>> HeadlessBackend::FindResource(
@@ -115,9 +144,9 @@ Handle HeadlessBackend::CreateForm(const FormParams& params) {
   form.background = params.background;
   // One form is all the program has; it is the one whose pixels are kept.
   main_form_ = handle;
-  pixels_size_ = {params.client_bounds.Width(), params.client_bounds.Height()};
-  pixels_.assign(static_cast<std::size_t>(pixels_size_.width) * pixels_size_.height,
-                 params.background);
+  visible_ = {};
+  pixels_.clear();
+  ResizeSurface({params.client_bounds.Width(), params.client_bounds.Height()});
   return handle;
 }
 
@@ -131,7 +160,19 @@ Handle HeadlessBackend::CreateButton(const ButtonParams& params) {
 }
 
 void HeadlessBackend::DestroyWindow(Handle window) {
+  const std::string name = "window " + std::to_string(window);
+  if (!windows_.contains(window)) {
+    window_faults_.push_back(name + " destroyed twice, or never created");
+    return;
+  }
+  for (const auto& [handle, other] : windows_) {
+    if (!other.is_form && other.form == window) {
+      window_faults_.push_back(name + " destroyed before window " + std::to_string(handle) +
+                               " inside it");
+    }
+  }
   windows_.erase(window);
+  destroyed_.push_back(window);
   if (focus_ == window) focus_ = kNoHandle;
 }
 
@@ -149,34 +190,29 @@ void HeadlessBackend::SetButtonLook(Handle button, ButtonLook look) {
 // tests hold the X11 backend's clipping once per line.
 void HeadlessBackend::DrawLine(const DrawTarget& target, Point from, Point to) {
   const auto& [form, origin, clip, color] = target;
-  if (form != main_form_) return;
-  const Window& window = windows_.at(main_form_);
-  if (minimized_ || !window.shown) return;
-  // The part of the client area that lies on the screen; covers are left out pixel by pixel.
-  const Rect on_screen = Rect{0, 0, pixels_size_.width, pixels_size_.height}.Intersect(
-      {-window.bounds.left, -window.bounds.top, kScreenSize.width - window.bounds.left,
-       kScreenSize.height - window.bounds.top});
+  const auto window = windows_.find(form);
+  if (form != main_form_ || window == windows_.end()) return;
+  if (minimized_ || !window->second.shown) return;
+  // Only the part of the client area on the screen shows; covers are left out pixel by pixel.
   line_pixels_.clear();
   RasterizeLine(from, to, line_pixels_);
   for (const Point pixel : line_pixels_) {
     if (!clip.Contains(pixel)) continue;
     const Point client{origin.x + pixel.x, origin.y + pixel.y};
-    if (!on_screen.Contains(client)) continue;
+    if (!visible_.Contains(client)) continue;
     if (std::any_of(covers_.begin(), covers_.end(),
                     [client](const Rect& cover) { return cover.Contains(client); })) {
       continue;
     }
-    pixels_[static_cast<std::size_t>(client.y) * pixels_size_.width + client.x] = color;
+    SurfacePixel(client) = color;
   }
 }
 
 void HeadlessBackend::Repaint(const Rect& client_area) {
-  const Rect area = client_area.Intersect({0, 0, pixels_size_.width, pixels_size_.height});
+  const Rect area = client_area.Intersect(visible_);
   const Rgb background = windows_.at(main_form_).background;
   for (std::int32_t y = area.top; y < area.bottom; ++y) {
-    for (std::int32_t x = area.left; x < area.right; ++x) {
-      pixels_[static_cast<std::size_t>(y) * pixels_size_.width + x] = background;
-    }
+    for (std::int32_t x = area.left; x < area.right; ++x) SurfacePixel({x, y}) = background;
   }
 }
 

@@ -7,6 +7,12 @@
 //
 // Repaints follow the real window systems: uncovering, restoring or enlarging fills the exposed
 // part with the window's background; lines drawn outside a repaint land only on the visible part.
+// So only the part of the form's client area that lies on the screen keeps pixels: the rest
+// shows the background whatever is drawn, and no window size, however large, makes the
+// backend hold more than one screen of pixels.
+//
+// Windows are checked as the window systems need them used: destroying a window twice, or
+// before the windows inside it, is recorded in WindowFaults().
 #pragma once
 
 #include <cstddef>
@@ -28,7 +34,7 @@ class HeadlessBackend final : public Backend {
 
   struct Window {
     bool is_form = false;
-    Handle form = kNoHandle;  // for a control, the form it stands in
+    Handle form = kNoHandle;  // for a control, the window it stands in
     std::string caption;
     Rect bounds;  // a form's client area on the screen; a control's in its form's client area
     Rgb background;
@@ -64,10 +70,14 @@ class HeadlessBackend final : public Backend {
   const Window& WindowOf(Handle handle) const { return windows_.at(handle); }
   std::vector<Handle> ControlsOf(Handle form) const;
   Handle FocusedControl() const { return focus_; }
-  Size ClientSize() const { return pixels_size_; }
+  Size ClientSize() const { return client_size_; }
   Rgb PixelAt(Point position) const;
   bool IconLoaded() const { return icon_loaded_; }
   bool Destroyed(Handle handle) const { return !windows_.contains(handle); }
+  // Every window destroyed so far, in order.
+  const std::vector<Handle>& DestroyedWindows() const { return destroyed_; }
+  // Misuse of windows, e.g. "window 3 destroyed twice"; empty when there was none.
+  const std::vector<std::string>& WindowFaults() const { return window_faults_; }
 
   // Backend.
   std::optional<std::span<const std::byte>> FindResource(std::string_view name) const override;
@@ -87,6 +97,11 @@ class HeadlessBackend final : public Backend {
 
   void Post(Message message);
   void Repaint(const Rect& client_area);
+  // The part of the main form's client area on the screen, in client coordinates.
+  Rect VisibleArea(Size client) const;
+  // Gives the main form a client area of `client`, keeping the pixels both sizes show.
+  void ResizeSurface(Size client);
+  Rgb& SurfacePixel(Point client);
 
   std::span<const EmbeddedResource> resources_;
   std::map<Handle, Window> windows_;
@@ -96,11 +111,14 @@ class HeadlessBackend final : public Backend {
   bool icon_loaded_ = false;
   bool minimized_ = false;
   std::vector<Rect> covers_;
-  Size pixels_size_;
-  std::vector<Rgb> pixels_;
+  Size client_size_;
+  Rect visible_;             // the pixels kept, in client coordinates
+  std::vector<Rgb> pixels_;  // of visible_, row by row
   std::deque<Message> queue_;
   std::deque<Step> script_;
   std::vector<Point> line_pixels_;
+  std::vector<Handle> destroyed_;
+  std::vector<std::string> window_faults_;
 };
 
 }  // namespace platform

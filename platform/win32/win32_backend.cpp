@@ -266,8 +266,9 @@ Handle Win32Backend::CreateButton(const ButtonParams& params) {
 
 void Win32Backend::DestroyWindow(Handle window) {
   if (drawing_dc_.window == window) ReleaseDrawingDc();
-  // A child is already gone when its form was destroyed first.
-  if (IsWindow(ToHwnd(window))) ::DestroyWindow(ToHwnd(window));
+  // The core destroys a control's window before the form's (Windows would take the children
+  // with their parent), so every window reaches here once, while it still exists.
+  ::DestroyWindow(ToHwnd(window));
 }
 
 void Win32Backend::ShowForm(Handle form, Handle focus) {

@@ -127,7 +127,8 @@ Handle X11Backend::CreateButton(const ButtonParams& params) {
 void X11Backend::DestroyWindow(Handle handle) {
   const auto window = static_cast<Window>(handle);
   lines_.Discard(window);
-  // The server destroys the children with their form.
+  // The core destroys a form's buttons before the form; should one be left, the server takes
+  // it with the form, and its entry goes here too.
   std::erase_if(buttons_, [window](const ButtonWindow& button) {
     return button.window == window || button.form == window;
   });

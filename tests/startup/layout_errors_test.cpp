@@ -51,12 +51,41 @@ Bytes Rename(const Bytes& bytes, std::string_view from, std::string_view to, int
   return Splice(bytes, FindShortString(bytes, from, occurrence), from.size() + 1, ShortString(to));
 }
 
+// Gives the `occurrence`-th property `name` the Int32 value `value`.
+Bytes SetInteger(const Bytes& bytes, std::string_view name, std::int32_t value,
+                 int occurrence = 1) {
+  const std::size_t tag = FindShortString(bytes, name, occurrence) + 1 + name.size();
+  const std::size_t payload = std::to_integer<int>(bytes.at(tag)) == 2 ? 1 : 2;  // Int8, Int16
+  Bytes int32{std::byte{4}};
+  for (int shift = 0; shift < 32; shift += 8) {
+    int32.push_back(static_cast<std::byte>(static_cast<std::uint32_t>(value) >> shift));
+  }
+  return Splice(bytes, tag, 1 + payload, int32);
+}
+
+// A button "Inner" with no properties and no children, as a component of the stream.
+Bytes InnerButton() {
+  Bytes component = ShortString("TButton");
+  const Bytes name = ShortString("Inner");
+  component.insert(component.end(), name.begin(), name.end());
+  component.insert(component.end(), {std::byte{0}, std::byte{0}});
+  return component;
+}
+
+// Inserts `child` at `children`, where a component's list of children begins, as its first.
+Bytes NestFirstChild(const Bytes& bytes, std::size_t children, const Bytes& child) {
+  return Splice(bytes, children, 0, child);
+}
+
 struct LayoutCase {
   std::string name;
   std::function<Bytes(const Bytes&)> damage;
   std::string what;                                        // the message must say this ...
   std::function<std::size_t(const Bytes& damaged)> where;  // ... and name this offset
 };
+
+// The form's component starts after the signature.
+constexpr std::size_t kRoot = 4;
 
 std::vector<LayoutCase> Cases() {
   const std::size_t end = RealLayout().size();
@@ -99,6 +128,38 @@ std::vector<LayoutCase> Cases() {
        "field PaintBox1 is a TPaintBox, not a TButton", offset_of("TButton", 2)},
       {"duplicate name", [](const Bytes& b) { return Rename(b, "PaintBox1", "Fractal"); },
        "duplicate component name \"Fractal\"", offset_of("TPaintBox")},
+      {"no PaintBox1", [](const Bytes& b) { return Rename(b, "PaintBox1", "PaintBox2"); },
+       "field PaintBox1 of TForm1 is not in the layout", [](const Bytes&) { return kRoot; }},
+      {"no Fractal", [](const Bytes& b) { return Rename(b, "Fractal", "Fractal2"); },
+       "field Fractal of TForm1 is not in the layout", [](const Bytes&) { return kRoot; }},
+      // Fractal's list of children is the 0 byte just before the paint box's class name.
+      {"button in a button",
+       [](const Bytes& b) {
+         return NestFirstChild(b, FindShortString(b, "TPaintBox") - 1, InnerButton());
+       },
+       "Inner cannot be placed in Fractal: a TButton takes no child controls",
+       offset_of("TButton", 2)},
+      // The paint box's children come just before the end of the form's.
+      {"button in the paint box",
+       [end](const Bytes& b) { return NestFirstChild(b, end - 2, InnerButton()); },
+       "Inner cannot be placed in PaintBox1: a TPaintBox takes no child controls",
+       offset_of("TButton", 2)},
+      {"Left = 2147483647", [](const Bytes& b) { return SetInteger(b, "Left", 2147483647); },
+       "Form1.Left: the position 2147483647 is outside -32768 to 32767", offset_of("Left")},
+      {"button Left = 40000", [](const Bytes& b) { return SetInteger(b, "Left", 40000, 2); },
+       "Fractal.Left: the position 40000 is outside -32768 to 32767", offset_of("Left", 2)},
+      {"Top = -32769", [](const Bytes& b) { return SetInteger(b, "Top", -32769, 3); },
+       "PaintBox1.Top: the position -32769 is outside -32768 to 32767", offset_of("Top", 3)},
+      {"ClientWidth = 65536", [](const Bytes& b) { return SetInteger(b, "ClientWidth", 65536); },
+       "Form1.ClientWidth: the size 65536 is outside 0 to 32767", offset_of("ClientWidth")},
+      {"ClientWidth = 70000", [](const Bytes& b) { return SetInteger(b, "ClientWidth", 70000); },
+       "Form1.ClientWidth: the size 70000 is outside 0 to 32767", offset_of("ClientWidth")},
+      {"ClientHeight = 32768", [](const Bytes& b) { return SetInteger(b, "ClientHeight", 32768); },
+       "Form1.ClientHeight: the size 32768 is outside 0 to 32767", offset_of("ClientHeight")},
+      {"Width = -1", [](const Bytes& b) { return SetInteger(b, "Width", -1, 2); },
+       "Fractal.Width: the size -1 is outside 0 to 32767", offset_of("Width", 2)},
+      {"Height = 32768", [](const Bytes& b) { return SetInteger(b, "Height", 32768, 3); },
+       "PaintBox1.Height: the size 32768 is outside 0 to 32767", offset_of("Height", 3)},
   };
 }
 

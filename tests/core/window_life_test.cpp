@@ -1,0 +1,62 @@
+// The native windows of nested controls: each destroyed once, the innermost first.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/application.h"
+#include "platform/core/button.h"
+#include "platform/core/exceptions.h"
+#include "platform/core/libraries.h"
+#include "platform/core/widget_set.h"
+#include "platform/headless/headless_backend.h"
+
+namespace {
+
+// A control that holds others, with a native window of its own (the headless backend's
+// button window serves as one).
+class TTestPanel : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  bool AcceptsControls() const override { return true; }
+
+ protected:
+  platform::Handle CreateWindowHandle() override {
+    return WidgetSet().CreateButton({.form = Parent()->Handle(), .caption = "", .bounds = {}});
+  }
+};
+
+TEST(WindowLife, NestedWindowsAreDestroyedOnceInnermostFirst) {
+  for (int panels = 0; panels <= 3; ++panels) {
+    SCOPED_TRACE(testing::Message() << panels << " panels around the button");
+    auto owned =
+        std::make_unique<platform::HeadlessBackend>(std::span<const platform::EmbeddedResource>{});
+    platform::HeadlessBackend& backend = *owned;
+    TPlatformLibraries libraries(std::move(owned));
+    RequireDerivedFormResource = false;
+    TForm* form = nullptr;
+    Application->CreateForm(form);
+
+    std::vector<TWinControl*> chain{form};  // outermost first
+    for (int i = 0; i < panels; ++i) {
+      auto* panel = new TTestPanel(form);
+      panel->SetParent(chain.back());
+      chain.push_back(panel);
+    }
+    auto* button = new TButton(form);
+    button->SetParent(chain.back());
+    chain.push_back(button);
+    form->HandleNeeded();
+
+    std::vector<platform::Handle> innermost_first;
+    for (auto control = chain.rbegin(); control != chain.rend(); ++control) {
+      ASSERT_TRUE((*control)->HandleAllocated());
+      innermost_first.push_back((*control)->Handle());
+    }
+    delete form;
+    EXPECT_EQ(backend.DestroyedWindows(), innermost_first);
+    EXPECT_EQ(backend.WindowFaults(), std::vector<std::string>{});
+  }
+}
+
+}  // namespace
