@@ -3,10 +3,13 @@
 
 #include "platform/backend.h"
 #include "platform/x11/create_x11_backend.h"
+#include "platform/x11/standard_descriptors.h"
 
 namespace platform {
 
+// The program's first step: nothing has opened a file or a socket before it.
 std::unique_ptr<Backend> CreatePlatformBackend() {
+  x11::OpenClosedStandardDescriptors();
   return CreateX11Backend(ProgramResources());
 }
 

@@ -51,7 +51,11 @@ ProgramProcess::ProgramProcess(const std::vector<std::string>& command,
   errors_fd_ = pipe_fds[0];
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+  if (options.standard_error_closed) {
+    posix_spawn_file_actions_addclose(&actions, 2);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+  }
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   std::vector<std::string> arguments = command;
   arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());

@@ -21,6 +21,8 @@ struct ProgramOptions {
   std::vector<std::string> arguments;  // after the command
   // Variables set ("NAME=value") or removed ("NAME") for the program.
   std::vector<std::string> environment;
+  // Started with standard error closed; nothing of what the program writes is then kept.
+  bool standard_error_closed = false;
 };
 
 class ProgramProcess {

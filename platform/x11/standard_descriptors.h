@@ -1,0 +1,12 @@
+// The process's standard descriptors, made safe before the X connection opens.
+#pragma once
+
+namespace platform::x11 {
+
+// Opens /dev/null on each of file descriptors 0, 1 and 2 that is closed. A program started
+// with standard error closed would otherwise get its X connection as descriptor 2, and the
+// first message any library writes to standard error (fontconfig warns of a missing
+// configuration) would go into the X protocol stream.
+void OpenClosedStandardDescriptors();
+
+}  // namespace platform::x11

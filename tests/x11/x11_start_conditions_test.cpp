@@ -1,0 +1,84 @@
+// The program on a real X server (Xvfb) when started in conditions a user may not think of:
+// with standard error closed, and carrying a layout that it must refuse.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "tests/support/x11/program_process.h"
+#include "tests/support/x11/x_session.h"
+#include "tests/support/x11/xvfb_server.h"
+#include "tests/x11/headless_reference.h"
+#include "tests/x11/program_command.h"
+
+namespace x11_tests {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kPatience = 10s;
+
+// Whether `actual` shows `expected` outside the button, which only the X11 backend paints.
+bool ShowsOutsideTheButton(const Image& actual, const Image& expected) {
+  if (actual.size != expected.size) return false;
+  for (std::int32_t y = 0; y < actual.size.height; ++y) {
+    for (std::int32_t x = 0; x < actual.size.width; ++x) {
+      if (!kButton.Contains({x, y}) && actual.At({x, y}) != expected.At({x, y})) return false;
+    }
+  }
+  return true;
+}
+
+// Without standard error the X connection must not become descriptor 2: fontconfig, told
+// to read a configuration that does not exist, writes a warning there when the button's
+// font opens, and the program must go on drawing and end normally.
+TEST(X11StartConditions, WithStandardErrorClosedItDrawsAndEndsWithStatusZero) {
+  const ReferenceSequence reference = RunReferenceSequence();
+  XvfbServer server;
+  XSession session(server.DisplayName());
+  ProgramProcess program(
+      ProgramCommand(), server.DisplayName(),
+      {.environment = {"FONTCONFIG_FILE=/nonexistent/fonts.conf"}, .standard_error_closed = true});
+  const WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
+  ASSERT_NE(window, 0U) << "the program's window did not show";
+  const auto shows = [&](const Image& expected) {
+    const Image image = session.CaptureWhen(
+        window, [&](const Image& i) { return ShowsOutsideTheButton(i, expected); }, kPatience);
+    return ShowsOutsideTheButton(image, expected);
+  };
+
+  session.PressKey("Return");
+  session.ReleaseKey("Return");
+  EXPECT_TRUE(shows(reference.after_return)) << "Return draws the visible part";
+  session.Resize(window, kEnlargedClient);  // the button shows: its font opens
+  EXPECT_TRUE(shows(reference.after_enlarge));
+  session.MovePointer({419 + kButtonCentre.x, 145 + kButtonCentre.y});
+  session.PressLeftButton();
+  session.ReleaseLeftButton();
+  EXPECT_TRUE(shows(reference.after_click)) << "a click draws the whole figure";
+
+  session.SendDeleteWindow(window);
+  const std::optional<ProgramEnd> end = program.WaitForEnd(kPatience);
+  ASSERT_TRUE(end.has_value()) << "still running";
+  EXPECT_TRUE(end->exited) << "ended by signal " << end->status;
+  EXPECT_EQ(end->status, 0);
+}
+
+TEST(X11StartConditions, ALayoutWithAButtonInAButtonIsRefusedAtLoad) {
+  XvfbServer server;
+  ProgramProcess program({PENTAGON_FRACTAL_NESTED_BUTTONS_COMMAND}, server.DisplayName());
+  const std::optional<ProgramEnd> end = program.WaitForEnd(kPatience);
+  ASSERT_TRUE(end.has_value()) << "still running";
+  EXPECT_TRUE(end->exited) << "ended by signal " << end->status;
+  EXPECT_EQ(end->status, 1);
+  const std::string& errors = program.Errors();
+  EXPECT_TRUE(
+      errors.starts_with("pentagon-fractal: Error reading layout: Inner cannot be "
+                         "placed in Fractal: a TButton takes no child controls at offset "))
+      << errors;
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+}  // namespace
+}  // namespace x11_tests
