@@ -29,6 +29,15 @@ endif()
 if(PENTAGON_FRACTAL_WERROR)
   target_compile_options(project_options INTERFACE -Werror)
 endif()
+if(PENTAGON_FRACTAL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "PENTAGON_FRACTAL_FUZZ needs clang, not ${CMAKE_CXX_COMPILER_ID}")
+  endif()
+  # Coverage for libFuzzer in everything the targets run; the targets link libFuzzer itself.
+  target_compile_options(project_options INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(PENTAGON_FRACTAL_SANITIZE)
   target_compile_options(project_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

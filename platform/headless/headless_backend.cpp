@@ -120,6 +120,11 @@ void HeadlessBackend::ResizeSurface(Size client) {
   client_size_ = client;
 }
 
+void HeadlessBackend::RecordWindowFault(std::string fault) {
+  if (fault_handler_) fault_handler_(fault);
+  window_faults_.push_back(std::move(fault));
+}
+
 Rgb& HeadlessBackend::SurfacePixel(Point client) {
   return pixels_[static_cast<std::size_t>(client.y - visible_.top) * visible_.Width() +
                  static_cast<std::size_t>(client.x - visible_.left)];
@@ -162,13 +167,12 @@ Handle HeadlessBackend::CreateButton(const ButtonParams& params) {
 void HeadlessBackend::DestroyWindow(Handle window) {
   const std::string name = "window " + std::to_string(window);
   if (!windows_.contains(window)) {
-    window_faults_.push_back(name + " destroyed twice, or never created");
+    RecordWindowFault(name + " destroyed twice, or never created");
     return;
   }
   for (const auto& [handle, other] : windows_) {
     if (!other.is_form && other.form == window) {
-      window_faults_.push_back(name + " destroyed before window " + std::to_string(handle) +
-                               " inside it");
+      RecordWindowFault(name + " destroyed before window " + std::to_string(handle) + " inside it");
     }
   }
   windows_.erase(window);

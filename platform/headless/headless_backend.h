@@ -78,6 +78,11 @@ class HeadlessBackend final : public Backend {
   const std::vector<Handle>& DestroyedWindows() const { return destroyed_; }
   // Misuse of windows, e.g. "window 3 destroyed twice"; empty when there was none.
   const std::vector<std::string>& WindowFaults() const { return window_faults_; }
+  // Also tells `handler` of each such fault as it happens (faults after the backend is handed
+  // to the class library, which frees it, are seen only this way).
+  void OnWindowFault(std::function<void(const std::string&)> handler) {
+    fault_handler_ = std::move(handler);
+  }
 
   // Backend.
   std::optional<std::span<const std::byte>> FindResource(std::string_view name) const override;
@@ -101,6 +106,7 @@ class HeadlessBackend final : public Backend {
   Rect VisibleArea(Size client) const;
   // Gives the main form a client area of `client`, keeping the pixels both sizes show.
   void ResizeSurface(Size client);
+  void RecordWindowFault(std::string fault);
   Rgb& SurfacePixel(Point client);
 
   std::span<const EmbeddedResource> resources_;
@@ -119,6 +125,7 @@ class HeadlessBackend final : public Backend {
   std::vector<Point> line_pixels_;
   std::vector<Handle> destroyed_;
   std::vector<std::string> window_faults_;
+  std::function<void(const std::string&)> fault_handler_;
 };
 
 }  // namespace platform
