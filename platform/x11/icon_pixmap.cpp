@@ -77,7 +77,7 @@ IconPixmap::~IconPixmap() {
 
 const IconImage* HintsImage(const std::vector<IconImage>& images) {
   for (const std::int32_t size : {48, 32}) {
-    const auto found = std::ranges::find_if(images, [size](const IconImage& image) {
+    const auto found = std::find_if(images.begin(), images.end(), [size](const IconImage& image) {
       return image.width == size && image.height == size;
     });
     if (found != images.end()) return &*found;

@@ -37,9 +37,10 @@ TEST(X11StartConditions, WithStandardErrorClosedItDrawsAndEndsWithStatusZero) {
   const ReferenceSequence reference = RunReferenceSequence();
   XvfbServer server;
   XSession session(server.DisplayName());
-  ProgramProcess program(
-      ProgramCommand(), server.DisplayName(),
-      {.environment = {"FONTCONFIG_FILE=/nonexistent/fonts.conf"}, .standard_error_closed = true});
+  ProgramProcess program(ProgramCommand(), server.DisplayName(),
+                         {.arguments = {},
+                          .environment = {"FONTCONFIG_FILE=/nonexistent/fonts.conf"},
+                          .standard_error_closed = true});
   const WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
   ASSERT_NE(window, 0U) << "the program's window did not show";
   const auto shows = [&](const Image& expected) {

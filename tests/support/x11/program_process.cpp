@@ -33,7 +33,7 @@ ProgramProcess::ProgramProcess(const std::vector<std::string>& command,
   changes.push_back(display ? "DISPLAY=" + *display : "DISPLAY");
   std::vector<std::string> environment;
   for (char** variable = environ; *variable != nullptr; ++variable) {
-    if (std::ranges::none_of(changes, [&](const std::string& change) {
+    if (std::none_of(changes.begin(), changes.end(), [&](const std::string& change) {
           return NameOf(change) == NameOf(*variable);
         })) {
       environment.emplace_back(*variable);
