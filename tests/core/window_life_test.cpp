@@ -2,12 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "platform/core/application.h"
 #include "platform/core/button.h"
-#include "platform/core/exceptions.h"
-#include "platform/core/libraries.h"
+#include "platform/core/form.h"
 #include "platform/core/widget_set.h"
 #include "platform/headless/headless_backend.h"
 
@@ -29,21 +28,17 @@ class TTestPanel : public TWinControl {
 TEST(WindowLife, NestedWindowsAreDestroyedOnceInnermostFirst) {
   for (int panels = 0; panels <= 3; ++panels) {
     SCOPED_TRACE(testing::Message() << panels << " panels around the button");
-    auto owned =
-        std::make_unique<platform::HeadlessBackend>(std::span<const platform::EmbeddedResource>{});
-    platform::HeadlessBackend& backend = *owned;
-    TPlatformLibraries libraries(std::move(owned));
-    RequireDerivedFormResource = false;
-    TForm* form = nullptr;
-    Application->CreateForm(form);
+    platform::HeadlessBackend backend({});
+    const TWidgetSetScope widget_set(backend);
+    auto form = std::make_unique<TForm>(nullptr);
 
-    std::vector<TWinControl*> chain{form};  // outermost first
+    std::vector<TWinControl*> chain{form.get()};  // outermost first
     for (int i = 0; i < panels; ++i) {
-      auto* panel = new TTestPanel(form);
+      auto* panel = new TTestPanel(form.get());
       panel->SetParent(chain.back());
       chain.push_back(panel);
     }
-    auto* button = new TButton(form);
+    auto* button = new TButton(form.get());
     button->SetParent(chain.back());
     chain.push_back(button);
     form->HandleNeeded();
@@ -53,7 +48,7 @@ TEST(WindowLife, NestedWindowsAreDestroyedOnceInnermostFirst) {
       ASSERT_TRUE((*control)->HandleAllocated());
       innermost_first.push_back((*control)->Handle());
     }
-    delete form;
+    form.reset();
     EXPECT_EQ(backend.DestroyedWindows(), innermost_first);
     EXPECT_EQ(backend.WindowFaults(), std::vector<std::string>{});
   }
