@@ -227,7 +227,8 @@ std::optional<CaptionPixels> RenderCaption(std::string_view caption) {
 }
 
 const CaptionPixels* CaptionFont::Get(const std::string& caption) {
-  auto found = std::ranges::find(rendered_, caption, &decltype(rendered_)::value_type::first);
+  auto found = std::find_if(rendered_.begin(), rendered_.end(),
+                            [&caption](const auto& entry) { return entry.first == caption; });
   if (found == rendered_.end()) {
     rendered_.emplace_back(caption, RenderCaption(caption));
     found = std::prev(rendered_.end());

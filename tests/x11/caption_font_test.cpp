@@ -12,7 +12,8 @@ namespace platform::x11 {
 namespace {
 
 int Ink(const CaptionPixels& pixels) {
-  return static_cast<int>(std::ranges::count_if(pixels.coverage, [](auto c) { return c > 0; }));
+  return static_cast<int>(
+      std::count_if(pixels.coverage.begin(), pixels.coverage.end(), [](auto c) { return c > 0; }));
 }
 
 TEST(CaptionFont, RendersTheCaptionInAFontOfTwelvePixels) {
