@@ -43,6 +43,8 @@ TEST(X11StartConditions, WithStandardErrorClosedItDrawsAndEndsWithStatusZero) {
                           .standard_error_closed = true});
   const WindowId window = session.WaitForWindowOf(program.Pid(), kPatience);
   ASSERT_NE(window, 0U) << "the program's window did not show";
+  // Keys go to the window with the focus; the program takes it once its window is mapped.
+  ASSERT_TRUE(session.WaitForFocus(window, kPatience)) << "the window has not the keyboard";
   const auto shows = [&](const Image& expected) {
     const Image image = session.CaptureWhen(
         window, [&](const Image& i) { return ShowsOutsideTheButton(i, expected); }, kPatience);
