@@ -1,5 +1,6 @@
-// A failure at start-up as a user of Windows meets it: the copy of the program without its
-// layout shows a message box with the program's name and the message, and ends with status 1
+// A failure at start-up as a user of Windows meets it: a copy of the program without its
+// layout, or with a layout that leaves the field PaintBox1 empty, shows a message box with the
+// program's name and the message instead of its window, and ends with status 1 (no crash)
 // once the box is dismissed. Its standard error, when it has one, gets the message too.
 //
 // The program is started from the test's working directory (see CMakeLists.txt).
@@ -14,10 +15,18 @@
 namespace win32_tests {
 namespace {
 
-constexpr wchar_t kProgram[] = L"pentagon-fractal-without-layout.exe";
-constexpr char kMessage[] =
-    "Form resource TForm1 not found. For resourceless forms CreateNew constructor must be used. "
-    "See the global variable RequireDerivedFormResource.";
+struct FailureCase {
+  const wchar_t* program;
+  const char* message;
+};
+
+constexpr FailureCase kCases[] = {
+    {L"pentagon-fractal-without-layout.exe",
+     "Form resource TForm1 not found. For resourceless forms CreateNew constructor must be used. "
+     "See the global variable RequireDerivedFormResource."},
+    {L"pentagon-fractal-no-paint-box.exe",
+     "Error reading layout: field PaintBox1 of TForm1 is not in the layout at offset 4"},
+};
 constexpr DWORD kExitTimeoutMs = 20000;
 
 std::wstring ClassOf(HWND window) {
@@ -56,21 +65,25 @@ HWND FindChild(HWND window, const std::wstring& window_class, const std::wstring
   return found == children.end() ? nullptr : *found;
 }
 
-TEST(StartupFailure, MissingLayoutShowsAMessageBoxAndEndsWithStatusOneOnceDismissed) {
-  RunningProgram program(kProgram, /*capture_errors=*/true);
-  const HWND box = program.Window();
-  EXPECT_EQ(ClassOf(box), L"#32770") << "a dialog box";
-  EXPECT_EQ(TextOf(box), L"pentagon-fractal");
-  EXPECT_NE(FindChild(box, L"Static", Widen(kMessage)), nullptr) << "the message as its text";
-  const HWND ok = FindChild(box, L"Button", L"OK");
-  ASSERT_NE(ok, nullptr);
-  EXPECT_FALSE(program.WaitForExit(0).has_value()) << "ended before the box was dismissed";
+TEST(StartupFailure, EachShowsAMessageBoxAndEndsWithStatusOneOnceDismissed) {
+  for (const FailureCase& failure : kCases) {
+    SCOPED_TRACE(Widen(failure.message));
+    RunningProgram program(failure.program, /*capture_errors=*/true);
+    const HWND box = program.Window();
+    EXPECT_EQ(ClassOf(box), L"#32770") << "a dialog box";
+    EXPECT_EQ(TextOf(box), L"pentagon-fractal");
+    EXPECT_NE(FindChild(box, L"Static", Widen(failure.message)), nullptr)
+        << "the message as its text";
+    const HWND ok = FindChild(box, L"Button", L"OK");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_FALSE(program.WaitForExit(0).has_value()) << "ended before the box was dismissed";
 
-  SendMessageW(ok, BM_CLICK, 0, 0);
-  EXPECT_EQ(program.WaitForExit(kExitTimeoutMs), DWORD{1});
-  std::string errors = program.StandardError();
-  std::erase(errors, '\r');  // the C run-time's text mode
-  EXPECT_EQ(errors, std::string("pentagon-fractal: ") + kMessage + "\n");
+    SendMessageW(ok, BM_CLICK, 0, 0);
+    EXPECT_EQ(program.WaitForExit(kExitTimeoutMs), DWORD{1});
+    std::string errors = program.StandardError();
+    std::erase(errors, '\r');  // the C run-time's text mode
+    EXPECT_EQ(errors, std::string("pentagon-fractal: ") + failure.message + "\n");
+  }
 }
 
 }  // namespace
