@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/startup.h"
@@ -32,13 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       },
       [](platform::HeadlessBackend& screen) { screen.CloseForm(); },
   });
-  std::ostringstream errors;
+  std::string errors;
   const int status = RunPentagonFractal(
-      [&backend]() -> std::unique_ptr<platform::Backend> { return std::move(backend); }, errors);
-  const bool clean_end = status == 0 && errors.str().empty();
-  const bool refused = status == 1 && errors.str().starts_with("pentagon-fractal: ");
+      [&backend]() -> std::unique_ptr<platform::Backend> { return std::move(backend); },
+      [&errors](std::string_view text) { errors += text; });
+  const bool clean_end = status == 0 && errors.empty();
+  const bool refused = status == 1 && errors.starts_with("pentagon-fractal: ");
   if (!clean_end && !refused) {
-    std::fprintf(stderr, "status %d, errors: %s\n", status, errors.str().c_str());
+    std::fprintf(stderr, "status %d, errors: %s\n", status, errors.c_str());
     std::abort();
   }
   return 0;
