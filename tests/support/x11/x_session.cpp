@@ -323,7 +323,7 @@ void XSession::SendClientMessage(WindowId window, const char* type,
   event.xclient.window = window;
   event.xclient.message_type = XInternAtom(display_, type, False);
   event.xclient.format = 32;
-  std::ranges::copy(data, event.xclient.data.l);
+  std::copy(data.begin(), data.end(), event.xclient.data.l);
   XSendEvent(display_, destination, False, event_mask, &event);
 }
 
