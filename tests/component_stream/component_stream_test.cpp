@@ -159,10 +159,11 @@ TEST(ComponentStreamReader, ReadsEveryKindOfValue) {
        {ValueTag::kDate, platform::StreamDate{2.5}}},
   };
   for (const ValueCase& value_case : cases) {
-    SCOPED_TRACE(value_case.kind);
+    // Named in the messages rather than with SCOPED_TRACE, whose per-thread trace starts a
+    // watcher thread on Windows that Wine 8 now and then crashes on at process exit.
     const StreamComponent root = platform::ReadComponentStream(StreamWithValue(value_case.encoded));
-    ASSERT_EQ(root.properties.size(), 1u);
-    EXPECT_EQ(root.properties[0].value, value_case.expected);
+    ASSERT_EQ(root.properties.size(), 1u) << value_case.kind;
+    EXPECT_EQ(root.properties[0].value, value_case.expected) << value_case.kind;
   }
 }
 

@@ -165,17 +165,19 @@ std::vector<LayoutCase> Cases() {
 
 TEST(LayoutErrors, EachStopsStartUpWithWhatAndWhere) {
   for (const LayoutCase& c : Cases()) {
-    SCOPED_TRACE(c.name);
+    // The case is named in each message rather than with SCOPED_TRACE, whose per-thread trace
+    // starts a watcher thread on Windows that Wine 8 now and then crashes on at process exit.
     const Bytes damaged = c.damage(RealLayout());
     const std::vector<platform::EmbeddedResource> resources{{"TFORM1", damaged}, {"MAINICON", {}}};
     bool loop_ran = false;
     const auto run = testing_support::RunProgram(
         resources, {[&](platform::HeadlessBackend&) { loop_ran = true; }});
-    EXPECT_EQ(run.exit_status, 1);
-    EXPECT_NE(run.errors.find(c.what), std::string::npos) << run.errors;
+    EXPECT_EQ(run.exit_status, 1) << c.name;
+    EXPECT_NE(run.errors.find(c.what), std::string::npos) << c.name << ": " << run.errors;
     const std::string at = " at offset " + std::to_string(c.where(damaged));
-    EXPECT_NE(run.errors.find(at), std::string::npos) << run.errors << "expected" << at;
-    EXPECT_FALSE(loop_ran) << "no window may be shown from a damaged layout";
+    EXPECT_NE(run.errors.find(at), std::string::npos)
+        << c.name << ": " << run.errors << "expected" << at;
+    EXPECT_FALSE(loop_ran) << c.name << ": no window may be shown from a damaged layout";
   }
 }
 
