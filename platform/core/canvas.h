@@ -27,8 +27,19 @@ class TCanvas : public TObject {
   TPen* Pen() { return &pen_; }
   platform::Point PenPos() const { return pen_pos_; }
   void MoveTo(std::int32_t x, std::int32_t y) { pen_pos_ = {x, y}; }
-  void LineTo(std::int32_t x, std::int32_t y);
-  void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+  // Inline, as a figure's lines come one call each.
+  void LineTo(std::int32_t x, std::int32_t y) {
+    const platform::Point to{x, y};
+    device_.DrawCanvasLine(pen_pos_, to, pen_);
+    pen_pos_ = to;
+  }
+  // The start point goes to the device as it came, not read back from the pen position: a
+  // point stored as two halves and read whole at once stalls the processor.
+  void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    const platform::Point to{x2, y2};
+    device_.DrawCanvasLine({x1, y1}, to, pen_);
+    pen_pos_ = to;
+  }
 
  private:
   TCanvasDevice& device_;
