@@ -5,6 +5,8 @@
 #include <set>
 #include <span>
 #include <sstream>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,10 +15,24 @@
 
 namespace testing_support {
 
+// A failure shown to the user, as the program's name and the message.
+using ShownFailure = std::pair<std::string, std::string>;
+
 struct ProgramRun {
   int exit_status = -1;
   std::string errors;
+  std::vector<ShownFailure> shown;
 };
+
+// What start-up hands to its failure display during RunProgram.
+inline std::vector<ShownFailure>& ShownFailures() {
+  static std::vector<ShownFailure> shown;
+  return shown;
+}
+
+inline void RecordShownFailure(std::string_view program, std::string_view message) {
+  ShownFailures().emplace_back(program, message);
+}
 
 // `steps` run one by one whenever the event loop waits; the last should close the window.
 inline ProgramRun RunProgram(std::span<const platform::EmbeddedResource> resources,
@@ -24,10 +40,11 @@ inline ProgramRun RunProgram(std::span<const platform::EmbeddedResource> resourc
   std::string errors;
   auto backend = std::make_unique<platform::HeadlessBackend>(resources);
   backend->SetScript(std::move(steps));
+  ShownFailures().clear();
   const int status = RunPentagonFractal(
       [&backend]() -> std::unique_ptr<platform::Backend> { return std::move(backend); },
-      [&errors](std::string_view text) { errors += text; });
-  return {status, errors};
+      [&errors](std::string_view text) { errors += text; }, RecordShownFailure);
+  return {status, errors, std::exchange(ShownFailures(), {})};
 }
 
 using PixelSet = std::set<std::pair<std::int32_t, std::int32_t>>;

@@ -130,16 +130,21 @@ TEST(Startup, UserSequence) {
       });
   EXPECT_EQ(run.exit_status, 0) << run.errors;
   EXPECT_EQ(run.errors, "");
+  EXPECT_TRUE(run.shown.empty());
 }
 
 TEST(Startup, MissingLayoutStopsWithTheResourceError) {
+  constexpr char kMessage[] =
+      "Form resource TForm1 not found. For resourceless forms CreateNew constructor must be "
+      "used. See the global variable RequireDerivedFormResource.";
   bool stepped = false;
   const auto run = testing_support::RunProgram(testing_support::ResourcesWithoutLayout(),
                                                {[&](HeadlessBackend&) { stepped = true; }});
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.errors,
-            "pentagon-fractal: Form resource TForm1 not found. For resourceless forms CreateNew "
-            "constructor must be used. See the global variable RequireDerivedFormResource.\n");
+  EXPECT_EQ(run.errors, std::string("pentagon-fractal: ") + kMessage + "\n");
+  // On Windows the message box: titled with the program's name, the message as its text.
+  EXPECT_EQ(run.shown,
+            (std::vector<testing_support::ShownFailure>{{"pentagon-fractal", kMessage}}));
   EXPECT_EQ(Form1, nullptr);
   EXPECT_FALSE(stepped) << "the event loop must never run";
 }
