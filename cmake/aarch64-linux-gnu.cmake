@@ -1,5 +1,6 @@
 # Cross-compiles for 64-bit ARM Linux with Debian's cross compiler and the arm64 libraries of
-# Debian's multiarch packages (libx11-dev:arm64, libxft-dev:arm64, ...):
+# Debian's multiarch packages (libx11-dev:arm64, libfontconfig-dev:arm64, ...; the list is in
+# scripts/install-deps):
 #   cmake -S . -B build/aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
 #
 # Debian's cross compiler already searches the multiarch folders /usr/include/aarch64-linux-gnu
