@@ -161,12 +161,13 @@ inline Float80 DivideFinite(bool negative, const Unpacked& x, const Unpacked& y)
 }  // namespace float80_detail
 
 inline Float80 Float80::Add(Float80 a, Float80 b, bool subtract) {
-  if (subtract) b = -b;
   if (a.IsNormal() && b.IsNormal()) [[likely]] {
     return float80_detail::AddFinite(float80_detail::UnpackNormal(a),
-                                     float80_detail::UnpackNormal(b));
+                                     float80_detail::UnpackNormal(subtract ? -b : b));
   }
-  return float80_detail::AddSpecial(a, b);
+  // A NaN operand comes back as it is, not negated by the subtraction.
+  if (a.IsNaN() || b.IsNaN()) return float80_detail::PropagateNaN(a, b);
+  return float80_detail::AddSpecial(a, subtract ? -b : b);
 }
 
 inline Float80 operator*(Float80 a, Float80 b) {
