@@ -41,12 +41,14 @@ class Float80 {
   static constexpr Float80 FromFields(bool negative, std::int32_t biased_exponent,
                                       std::uint64_t significand) {
     Float80 v;
-    v.sign_exponent_ = (negative ? 0x8000u : 0u) | static_cast<std::uint32_t>(biased_exponent);
+    v.sign_exponent_ = (negative ? 0x8000u : 0u) | static_cast<std::uint64_t>(biased_exponent);
     v.significand_ = significand;
     return v;
   }
   constexpr bool Negative() const { return (sign_exponent_ & 0x8000) != 0; }
-  constexpr std::int32_t BiasedExponent() const { return sign_exponent_ & kMaxExponent; }
+  constexpr std::int32_t BiasedExponent() const {
+    return static_cast<std::int32_t>(sign_exponent_ & kMaxExponent);
+  }
   constexpr std::uint64_t Significand() const { return significand_; }
 
   constexpr bool IsNaN() const {
@@ -58,7 +60,8 @@ class Float80 {
   constexpr bool IsZero() const { return BiasedExponent() == 0 && significand_ == 0; }
   // Finite, nonzero and not subnormal: the case that arithmetic takes the short way for.
   constexpr bool IsNormal() const {
-    return BiasedExponent() != 0 && BiasedExponent() != kMaxExponent;
+    return static_cast<std::uint32_t>(BiasedExponent() - 1) <
+           static_cast<std::uint32_t>(kMaxExponent - 1);
   }
 
   static constexpr std::int32_t kBias = 16383;
@@ -97,7 +100,9 @@ class Float80 {
   static Float80 Add(Float80 a, Float80 b, bool subtract);
 
   std::uint64_t significand_ = 0;
-  std::uint32_t sign_exponent_ = 0;  // the 16 bits of the encoding, in a full register
+  // The encoding's 16 bits in a full word: the value is stored and loaded as two words, which
+  // a half-written word would keep the processor from forwarding from store to load.
+  std::uint64_t sign_exponent_ = 0;
 };
 
 namespace float80_detail {
@@ -177,15 +182,23 @@ inline Float80::operator double() const {
 
 inline std::int32_t Float80::RoundHalfEven() const {
   constexpr std::int32_t kIndefinite = INT32_MIN;
-  if (!IsNormal()) [[unlikely]] {
-    if (IsNaN() || IsInfinity()) return kIndefinite;
-    if (IsZero()) return 0;
-  }
-  const float80_detail::Unpacked v = float80_detail::Unpack(*this);
   // value = significand * 2^-shift
-  const std::int32_t shift = kBias + 63 - v.exponent;
-  if (shift <= 32) return kIndefinite;  // |value| >= 2^31
-  const std::uint64_t magnitude = float80_detail::RoundShiftRight(v.significand, shift);
+  const std::int32_t shift = kBias + 63 - BiasedExponent();
+  if (IsNormal() && shift > 32 && shift < 64) [[likely]] {  // 1 <= |value| < 2^31
+    const std::uint64_t kept = significand_ >> shift;
+    const std::uint64_t magnitude =
+        kept + float80_detail::RoundingIncrement(kept, significand_ << (64 - shift));
+    if (magnitude < (std::uint64_t{1} << 31)) {
+      const auto value = static_cast<std::int32_t>(magnitude);
+      return Negative() ? -value : value;
+    }
+  }
+  if (IsNaN() || IsInfinity()) return kIndefinite;
+  if (IsZero()) return 0;
+  const float80_detail::Unpacked v = float80_detail::Unpack(*this);
+  const std::int32_t unpacked_shift = kBias + 63 - v.exponent;
+  if (unpacked_shift <= 32) return kIndefinite;  // |value| >= 2^31
+  const std::uint64_t magnitude = float80_detail::RoundShiftRight(v.significand, unpacked_shift);
   if (v.negative) {
     return magnitude <= (std::uint64_t{1} << 31) ? static_cast<std::int32_t>(0 - magnitude)
                                                  : kIndefinite;

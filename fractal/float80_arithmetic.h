@@ -43,8 +43,9 @@ namespace float80_detail {
 }
 
 // Rounds significand + rest / 2^64 (the leading bit of significand set) to the format.
-inline Float80 RoundAndPack(bool negative, std::int32_t exponent, std::uint64_t significand,
-                            std::uint64_t rest) {
+// Out of line: inlined into each operation, it made the figure slower, not faster.
+[[gnu::noinline]] inline Float80 RoundAndPack(bool negative, std::int32_t exponent,
+                                              std::uint64_t significand, std::uint64_t rest) {
   if (exponent < 1 || exponent >= Float80::kMaxExponent - 1) [[unlikely]] {
     return RoundAndPackOutOfRange(negative, exponent, significand, rest);
   }
@@ -80,13 +81,7 @@ inline Unpacked UnpackNormal(Float80 v) {
 // operands at most one apart cancels more than one bit, and that loses nothing. Adding and
 // subtracting are one path, without a branch on the signs: the signs of the figure's sums
 // follow no pattern that a branch predictor could learn.
-inline Float80 AddFinite(const Unpacked& a, const Unpacked& b) {
-  const auto magnitude = [](const Unpacked& v) {
-    return (static_cast<U128>(static_cast<std::uint32_t>(v.exponent + 64)) << 64) | v.significand;
-  };
-  const bool a_larger = magnitude(a) >= magnitude(b);
-  const Unpacked& x = a_larger ? a : b;
-  const Unpacked& y = a_larger ? b : a;
+inline Float80 AddOrdered(const Unpacked& x, const Unpacked& y) {
   const std::int32_t apart = x.exponent - y.exponent;
   const U128 larger = static_cast<U128>(x.significand) << 63;
   const U128 smaller = apart < 64 ? static_cast<U128>(y.significand) << (63 - apart)
@@ -98,6 +93,31 @@ inline Float80 AddFinite(const Unpacked& a, const Unpacked& b) {
   }
   const int shift = CountLeadingZeros(sum);
   return RoundAndPack(x.negative, x.exponent + 1 - shift, sum << shift);
+}
+
+// The same for exponents 2 to 63 apart, the figure's usual case, where the sum is at least
+// 2^125 and needs a shift of at most two bits.
+[[gnu::always_inline]] inline Float80 AddApart(const Unpacked& x, const Unpacked& y,
+                                               std::int32_t apart) {
+  const U128 larger = static_cast<U128>(x.significand) << 63;
+  const U128 smaller = static_cast<U128>(y.significand) << (63 - apart);
+  const U128 negate = x.negative == y.negative ? 0 : ~static_cast<U128>(0);
+  const U128 sum = larger + ((smaller ^ negate) - negate);
+  const auto high = static_cast<std::uint64_t>(sum >> 64);
+  const auto low = static_cast<std::uint64_t>(sum);
+  const int shift = std::countl_zero(high);
+  return RoundAndPack(x.negative, x.exponent + 1 - shift,
+                      (high << shift) | ((low >> 1) >> (63 - shift)), low << shift);
+}
+
+[[gnu::always_inline]] inline Float80 AddFinite(const Unpacked& a, const Unpacked& b) {
+  const std::int32_t apart = a.exponent - b.exponent;
+  if (apart >= 2 && apart < 64) return AddApart(a, b, apart);
+  if (apart <= -2 && apart > -64) return AddApart(b, a, -apart);
+  const auto magnitude = [](const Unpacked& v) {
+    return (static_cast<U128>(static_cast<std::uint32_t>(v.exponent + 64)) << 64) | v.significand;
+  };
+  return magnitude(a) >= magnitude(b) ? AddOrdered(a, b) : AddOrdered(b, a);
 }
 
 [[gnu::noinline]] inline Float80 AddSpecial(Float80 a, Float80 b) {
@@ -115,13 +135,12 @@ inline Float80 AddFinite(const Unpacked& a, const Unpacked& b) {
 }
 
 inline Float80 MultiplyFinite(bool negative, const Unpacked& x, const Unpacked& y) {
-  U128 product = static_cast<U128>(x.significand) * y.significand;
-  std::int32_t exponent = x.exponent + y.exponent - Float80::kBias + 1;
-  if ((product >> 127) == 0) {
-    product <<= 1;
-    --exponent;
-  }
-  return RoundAndPack(negative, exponent, product);
+  // The product of two significands is 2^126 or more: its leading bit is 127 or 126, which
+  // the significands decide in no pattern, so the normalization does not branch on it.
+  const U128 product = static_cast<U128>(x.significand) * y.significand;
+  const auto shift = static_cast<std::int32_t>(1 - (product >> 127));
+  return RoundAndPack(negative, x.exponent + y.exponent - Float80::kBias + 1 - shift,
+                      product << shift);
 }
 
 [[gnu::noinline]] inline Float80 MultiplySpecial(Float80 a, Float80 b) {
@@ -160,7 +179,7 @@ inline Float80 DivideFinite(bool negative, const Unpacked& x, const Unpacked& y)
 
 }  // namespace float80_detail
 
-inline Float80 Float80::Add(Float80 a, Float80 b, bool subtract) {
+[[gnu::always_inline]] inline Float80 Float80::Add(Float80 a, Float80 b, bool subtract) {
   if (a.IsNormal() && b.IsNormal()) [[likely]] {
     return float80_detail::AddFinite(float80_detail::UnpackNormal(a),
                                      float80_detail::UnpackNormal(subtract ? -b : b));

@@ -1,12 +1,12 @@
 // Pi, sine and cosine in Float80.
 //
 // Sine and cosine are computed in 128-bit fixed point and rounded once, which makes them
-// correctly rounded unless the exact value lies within about 2^-110 of a unit of a half-way
-// point between two Float80 values. The argument is reduced modulo pi/2 by multiplying it
-// with 2/pi taken to 320 bits from the right place in its binary expansion (Payne and
-// Hanek's method), so the reduced angle keeps more than 120 significant bits for every
-// finite argument; the reduced angle r, |r| <= pi/4, then goes through the Taylor series of
-// sin r and cos r, evaluated on r^2 by Horner's rule.
+// correctly rounded unless the exact value lies within about 2^-105 of its own magnitude
+// from a half-way point between two Float80 values. The argument is reduced modulo pi/2 by
+// multiplying it with 2/pi taken to 320 bits from the right place in its binary expansion (Payne
+// and Hanek's method), so the reduced angle keeps more than 120 significant bits for every finite
+// argument; the reduced angle r, |r| <= pi/4, then goes through the Taylor series of sin r and cos
+// r, evaluated on r^2 by Horner's rule.
 #pragma once
 
 #include <array>
@@ -44,9 +44,12 @@ inline U128 MultiplyHigh(U128 a, U128 b) {
   return a1 * b1 + ((a1 * b0) >> 64) + ((a0 * b1) >> 64) + (middle >> 64);
 }
 
-// a * b for a, b <= 1 in fixed point with 127 fraction bits (1.0 is kOne), truncated.
+// a * b for a, b <= 1 in fixed point with 127 fraction bits (1.0 is kOne), up to three
+// units of 2^-127 below the exact product: the product of the two low halves is left out.
 inline U128 MultiplyFixed(U128 a, U128 b) {
-  return MultiplyHigh(a, b) << 1;
+  constexpr U128 kLow = ~std::uint64_t{0};
+  const U128 a1 = a >> 64, a0 = a & kLow, b1 = b >> 64, b0 = b & kLow;
+  return (a1 * b1 + ((a1 * b0) >> 64) + ((a0 * b1) >> 64)) << 1;
 }
 
 inline Wide Normalize(U128 m, std::int32_t e) {
@@ -64,8 +67,8 @@ constexpr U128 InverseFactorial(int n) {
   return (kOne + factorial / 2) / factorial;
 }
 
-// Enough terms for the series' remainder to stay below 2^-120 at |r| = pi/4.
-inline constexpr int kTerms = 16;
+// Enough terms for the series' remainder to stay below 2^-110 at |r| = pi/4.
+inline constexpr int kTerms = 14;
 
 // sin r = r (1/1! - r^2/3! + r^4/5! - ...) and 1 - cos r = r^2 (1/2! - r^2/4! + r^4/6! - ...)
 template <int kOffset>
@@ -207,7 +210,8 @@ inline Float80 Round(bool negative, const Wide& v) {
 
 }  // namespace float80_detail
 
-inline SineCosine<Float80> Float80SinCos(Float80 a) {
+// Out of line: a long computation, kept from crowding the code that calls it.
+[[gnu::noinline]] inline SineCosine<Float80> Float80SinCos(Float80 a) {
   using namespace float80_detail;
   if (a.IsNaN()) {
     const Float80 quiet = PropagateNaN(a, a);
