@@ -148,6 +148,22 @@ INSTANTIATE_TEST_SUITE_P(Float80, SpecialValueTest, testing::ValuesIn(kOperation
                            return std::string(param.param.name);
                          });
 
+TEST(Float80ConversionTest, FromInt32IsExact) {
+  const struct {
+    std::int32_t value;
+    Float80 expected;
+  } kCases[] = {
+      {0, kZero},
+      {1, Normal(kOne, 0)},
+      {-1, Normal(kOne, 0, true)},
+      {5, Normal(0xA000000000000000, 2)},
+      {INT32_MAX, Normal(0xFFFFFFFE00000000, 30)},
+      {INT32_MIN, Normal(kOne, 31, true)},
+      {-12345, Normal(0xC0E4000000000000, 13, true)},
+  };
+  for (const auto& c : kCases) EXPECT_TRUE(SameEncoding(Float80(c.value), c.expected)) << c.value;
+}
+
 TEST(Float80ConversionTest, FromDoubleIsExactAtTheEdges) {
   const struct {
     double value;
