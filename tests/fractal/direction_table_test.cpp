@@ -11,6 +11,7 @@
 
 #include "fractal/pentagon_figure.h"
 #include "fractal/recording_surface.h"
+#include "tests/fractal/extended_formats.h"
 #include "tests/fractal/figure_lines.h"
 
 namespace {
@@ -20,14 +21,7 @@ using fractal::Line;
 template <class Format>
 class DirectionTableTest : public testing::Test {};
 
-#if PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED && PENTAGON_FRACTAL_HAS_SOFTWARE_EXTENDED
-using Formats = testing::Types<fractal::HardwareExtended, fractal::SoftwareExtended>;
-#elif PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
-using Formats = testing::Types<fractal::HardwareExtended>;
-#else
-using Formats = testing::Types<fractal::SoftwareExtended>;
-#endif
-TYPED_TEST_SUITE(DirectionTableTest, Formats);
+TYPED_TEST_SUITE(DirectionTableTest, fractal_test::ExtendedFormats);
 
 template <class Format, template <class> class Directions>
 std::vector<Line> DeepStarLines() {

@@ -10,6 +10,7 @@
 
 #include "fractal/pentagon_figure.h"
 #include "tests/fractal/boost_reference.h"
+#include "tests/fractal/extended_formats.h"
 #include "tests/fractal/figure_lines.h"
 
 namespace {
@@ -40,14 +41,7 @@ class ExtendedFormatTest : public testing::Test {
   typename Format::Scope scope_;
 };
 
-#if PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED && PENTAGON_FRACTAL_HAS_SOFTWARE_EXTENDED
-using Formats = testing::Types<fractal::SoftwareExtended, fractal::HardwareExtended>;
-#elif PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
-using Formats = testing::Types<fractal::HardwareExtended>;
-#else
-using Formats = testing::Types<fractal::SoftwareExtended>;
-#endif
-TYPED_TEST_SUITE(ExtendedFormatTest, Formats);
+TYPED_TEST_SUITE(ExtendedFormatTest, fractal_test::ExtendedFormats);
 
 TYPED_TEST(ExtendedFormatTest, PiIsRoundedToNearest) {
   const Wide pi = boost::math::constants::pi<Wide>();

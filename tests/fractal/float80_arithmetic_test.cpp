@@ -19,11 +19,11 @@
 namespace {
 
 using fractal::Float80;
+using fractal_test::Apply;
 using fractal_test::BoostExact;
 using fractal_test::Normal;
+using fractal_test::Operation;
 using fractal_test::SameEncoding;
-
-enum class Operation { kAdd, kSubtract, kMultiply, kDivide };
 
 const char* TestName(Operation operation) {
   switch (operation) {
@@ -35,20 +35,6 @@ const char* TestName(Operation operation) {
       return "Multiply";
     default:
       return "Divide";
-  }
-}
-
-template <class Real>
-Real Apply(Operation operation, const Real& a, const Real& b) {
-  switch (operation) {
-    case Operation::kAdd:
-      return a + b;
-    case Operation::kSubtract:
-      return a - b;
-    case Operation::kMultiply:
-      return a * b;
-    default:
-      return a / b;
   }
 }
 

@@ -22,7 +22,9 @@
 namespace {
 
 using fractal::Float80;
+using fractal_test::Apply;
 using fractal_test::Normal;
+using fractal_test::Operation;
 using fractal_test::SameEncoding;
 
 constexpr std::uint64_t kOne = Float80::kLeadingBit;
@@ -44,22 +46,6 @@ const Float80 kQuietNaN = Float80::FromFields(false, 0x7FFF, kOne | Float80::kQu
 const Float80 kSignalingNaN = Float80::FromFields(true, 0x7FFF, kOne | 0x1234);
 const Float80 kSignalingNaNQuieted =
     Float80::FromFields(true, 0x7FFF, kOne | Float80::kQuietBit | 0x1234);
-
-enum class Operation { kAdd, kSubtract, kMultiply, kDivide };
-
-template <class Real>
-Real Apply(Operation operation, const Real& a, const Real& b) {
-  switch (operation) {
-    case Operation::kAdd:
-      return a + b;
-    case Operation::kSubtract:
-      return a - b;
-    case Operation::kMultiply:
-      return a * b;
-    default:
-      return a / b;
-  }
-}
 
 struct Case {
   const char* name;

@@ -1,5 +1,6 @@
-// What the Float80 tests share: building values from their fields, comparing encodings,
-// random operands, and the x87 unit as a second reference where the build has one.
+// What the Float80 tests share: building values from their fields, comparing encodings, the
+// four operations by name, random operands, and the x87 unit as a second reference where the
+// build has one.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,6 +30,23 @@ inline testing::AssertionResult SameEncoding(Float80 actual, Float80 expected) {
          << std::hex << "got " << actual.Negative() << ' ' << actual.BiasedExponent() << ' '
          << actual.Significand() << ", expected " << expected.Negative() << ' '
          << expected.BiasedExponent() << ' ' << expected.Significand();
+}
+
+enum class Operation { kAdd, kSubtract, kMultiply, kDivide };
+
+// One of the four operations, in any of the formats (Float80, long double, Boost's).
+template <class Real>
+Real Apply(Operation operation, const Real& a, const Real& b) {
+  switch (operation) {
+    case Operation::kAdd:
+      return a + b;
+    case Operation::kSubtract:
+      return a - b;
+    case Operation::kMultiply:
+      return a * b;
+    default:
+      return a / b;
+  }
 }
 
 // Significands that reach carries and ties more often than uniform ones: half of them are

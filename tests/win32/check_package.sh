@@ -8,13 +8,8 @@ set -eu
 build=$1 work=$2 version=$3 exe=$4 license=$5
 rm -rf "$work"
 mkdir -p "$work"
-failed=0
+. "$(dirname "$0")/check_report.sh"
 cr=$(printf '\r')
-
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
 
 check_folder() {  # folder, what it is
   (cd "$1" && find . -type f | sed 's|^\./||' | sort) >"$work/found"

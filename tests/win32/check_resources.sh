@@ -7,12 +7,7 @@
 set -eu
 exe=$1 stream=$2 icon=$3 manifest=$4 work=$5
 mkdir -p "$work"
-failed=0
-
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
+. "$(dirname "$0")/check_report.sh"
 
 # wrestool -x --raw writes a resource's bytes as stored; without --raw it rebuilds an .ico
 # file from an icon group and the icons it names.

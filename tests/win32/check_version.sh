@@ -10,20 +10,7 @@
 set -eu
 exe=$1 version=$2 name=$3 copyright=$4 work=$5
 mkdir -p "$work"
-failed=0
-
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
-
-expect() {  # what, actual, expected
-  if [ "$2" = "$3" ]; then
-    echo "ok: $1 is $3"
-  else
-    fail "$1 is '$2', not '$3'"
-  fi
-}
+. "$(dirname "$0")/check_report.sh"
 
 # The manifest. Its elements are in the namespaces of the assembly schema, hence local-name().
 manifest=$work/manifest.xml

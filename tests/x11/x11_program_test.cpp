@@ -17,6 +17,7 @@
 #include "tests/x11/button_pixels.h"
 #include "tests/x11/headless_reference.h"
 #include "tests/x11/program_command.h"
+#include "tests/x11/program_exit.h"
 
 namespace x11_tests {
 namespace {
@@ -336,11 +337,7 @@ TEST_F(X11Program, DeleteWindowEndsTheProgramWithStatusZero) {
   // After the whole sequence, so that an X error anywhere in it would show in the messages.
   ASSERT_EQ(Reach(Stage::kAfterSpace), "");
   session_.SendDeleteWindow(window_);
-  const std::optional<ProgramEnd> end = program_.WaitForEnd(kPatience);
-  ASSERT_TRUE(end.has_value()) << "still running";
-  EXPECT_TRUE(end->exited);
-  EXPECT_EQ(end->status, 0);
-  EXPECT_EQ(program_.Errors(), "");
+  EXPECT_TRUE(ExitsCleanly(program_, kPatience));
 }
 
 // The caption's font has its size in pixels, as the button has: on a desktop of any DPI the

@@ -18,6 +18,7 @@
 #include "tests/support/x11/x_session.h"
 #include "tests/support/x11/xvfb_server.h"
 #include "tests/x11/program_command.h"
+#include "tests/x11/program_exit.h"
 
 namespace x11_tests {
 namespace {
@@ -208,11 +209,7 @@ TEST(X11WindowManager, AnswersPingsAndEndsWithStatusZeroWhenTheManagerClosesIt) 
   EXPECT_TRUE(session.Ping(window, kPatience)) << "no answer to the second _NET_WM_PING";
 
   session.CloseThroughWindowManager(window);
-  const std::optional<ProgramEnd> end = program.WaitForEnd(kPatience);
-  ASSERT_TRUE(end.has_value()) << "still running";
-  EXPECT_TRUE(end->exited);
-  EXPECT_EQ(end->status, 0);
-  EXPECT_EQ(program.Errors(), "");
+  EXPECT_TRUE(ExitsCleanly(program, kPatience));
 }
 
 }  // namespace
