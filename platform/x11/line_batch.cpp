@@ -30,46 +30,78 @@ void LineBatch::Begin(const DrawTarget& target, Size window_size) {
   dirty_ = {width_, height_, 0, 0};
 }
 
-void LineBatch::Add(Point from, Point to) {
-  // The box of the end points holds every pixel of the line. Cut to the clip it only grows
-  // the fill, never draws more, as unset bits leave the window alone.
-  const Rect box{std::max(std::min(from.x, to.x), clip_.left),
-                 std::max(std::min(from.y, to.y), clip_.top),
-                 std::min(std::max(from.x, to.x), clip_.right - 1) + 1,
-                 std::min(std::max(from.y, to.y), clip_.bottom - 1) + 1};
-  if (box.IsEmpty()) return;
-  dirty_ = {std::min(dirty_.left, box.left - clip_.left), std::min(dirty_.top, box.top - clip_.top),
-            std::max(dirty_.right, box.right - clip_.left),
-            std::max(dirty_.bottom, box.bottom - clip_.top)};
-  // In locals: a store to the mask could alias the members, which would then be read again
-  // for every pixel. The bits of one byte are gathered first, so that neighbouring pixels do
-  // not wait for each other's store to the same byte.
-  std::uint8_t* const mask = mask_.data();
-  const std::size_t stride = stride_;
-  const Point corner{clip_.left, clip_.top};
-  std::uint8_t* byte = nullptr;
-  unsigned bits = 0;
-  const auto plot = [&](Point p) {
-    const auto x = static_cast<std::uint32_t>(p.x - corner.x);
-    const auto y = static_cast<std::uint32_t>(p.y - corner.y);
-    std::uint8_t* const here = mask + y * stride + x / 8;
-    if (here != byte) {
-      if (byte != nullptr) *byte |= static_cast<std::uint8_t>(bits);
-      byte = here;
-      bits = 0;
-    }
-    bits |= 1U << (x % 8);
-  };
-  // The box as it was, before it was cut to the clip, holds the line: no clipping to do.
-  const bool inside = box.left == std::min(from.x, to.x) && box.top == std::min(from.y, to.y) &&
-                      box.right - 1 == std::max(from.x, to.x) &&
-                      box.bottom - 1 == std::max(from.y, to.y);
-  if (inside) {
-    ForEachLinePixel(from, to, plot);
-  } else {
-    ForEachLinePixelIn(from, to, clip_, plot);
+namespace {
+
+// Sets the pixels it is called with in a mask. The byte of the last pixel is kept in a register
+// until a pixel falls into another byte, so that neighbouring pixels do not wait for each
+// other's store to the same byte; it is stored at the latest when the plotter goes away. Mask,
+// stride and corner are copies: a store to the mask could alias the batch's members, which
+// would then be read again for every pixel.
+class MaskPlotter {
+ public:
+  // Pixel p is bit (p.x - corner.x) % 8 of byte (p.x - corner.x) / 8 of row p.y - corner.y.
+  MaskPlotter(std::uint8_t* mask, std::size_t stride, Point corner)
+      : mask_(mask), stride_(stride), corner_(corner) {}
+  MaskPlotter(const MaskPlotter&) = delete;
+  MaskPlotter& operator=(const MaskPlotter&) = delete;
+  ~MaskPlotter() {
+    if (byte_ != nullptr) *byte_ |= static_cast<std::uint8_t>(bits_);
   }
-  if (byte != nullptr) *byte |= static_cast<std::uint8_t>(bits);
+  void operator()(Point p) {
+    const auto x = static_cast<std::uint32_t>(p.x - corner_.x);
+    const auto y = static_cast<std::uint32_t>(p.y - corner_.y);
+    std::uint8_t* const here = mask_ + y * stride_ + x / 8;
+    if (here != byte_) {
+      if (byte_ != nullptr) *byte_ |= static_cast<std::uint8_t>(bits_);
+      byte_ = here;
+      bits_ = 0;
+    }
+    bits_ |= 1U << (x % 8);
+  }
+
+ private:
+  std::uint8_t* const mask_;
+  const std::size_t stride_;
+  const Point corner_;
+  std::uint8_t* byte_ = nullptr;
+  unsigned bits_ = 0;
+};
+
+// Out of the way of the lines inside the clip, which then need fewer registers.
+[[gnu::noinline]] void AddClipped(Point from, Point to, const Rect& clip, std::uint8_t* mask,
+                                  std::size_t stride) {
+  ForEachLinePixelIn(from, to, clip, MaskPlotter(mask, stride, {clip.left, clip.top}));
+}
+
+}  // namespace
+
+void LineBatch::Add(Point from, Point to) {
+  // The box of the end points holds every pixel of the line.
+  const std::int32_t left = std::min(from.x, to.x);
+  const std::int32_t top = std::min(from.y, to.y);
+  const std::int32_t last_x = std::max(from.x, to.x);
+  const std::int32_t last_y = std::max(from.y, to.y);
+  const Point corner{clip_.left, clip_.top};
+  Rect box;  // in mask coordinates
+  const bool inside =
+      left >= clip_.left && top >= clip_.top && last_x < clip_.right && last_y < clip_.bottom;
+  if (inside) {
+    box = {left - corner.x, top - corner.y, last_x + 1 - corner.x, last_y + 1 - corner.y};
+  } else {
+    // Cut to the clip, the box only grows the fill, never draws more, as unset bits leave the
+    // window alone.
+    box = {std::max(left, clip_.left) - corner.x, std::max(top, clip_.top) - corner.y,
+           std::min(last_x, clip_.right - 1) + 1 - corner.x,
+           std::min(last_y, clip_.bottom - 1) + 1 - corner.y};
+    if (box.IsEmpty()) return;
+  }
+  dirty_ = {std::min(dirty_.left, box.left), std::min(dirty_.top, box.top),
+            std::max(dirty_.right, box.right), std::max(dirty_.bottom, box.bottom)};
+  if (inside) {
+    ForEachLinePixel(from, to, MaskPlotter(mask_.data(), stride_, corner));
+  } else {
+    AddClipped(from, to, clip_, mask_.data(), stride_);
+  }
 }
 
 void LineBatch::Flush() {

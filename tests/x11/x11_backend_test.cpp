@@ -97,6 +97,11 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
       {{40, 40}, {90, 61}},     // well inside
       {{50, 50}, {50, 50}},     // no length: nothing
       {{-30, 20}, {-10, 60}},   // left of both clips
+      // Across one edge of the first clip only: top, left, right, bottom.
+      {{20, -5}, {25, 20}},
+      {{-5, 30}, {20, 25}},
+      {{60, 20}, {80, 25}},
+      {{20, 40}, {25, 60}},
   };
   // Relative to the origin: one inside the window, one beyond its right and bottom edges.
   const std::vector<Rect> clips = {{5, 3, 70, 52}, {-4, 2, 150, 100}};
