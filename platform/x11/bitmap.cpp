@@ -1,6 +1,7 @@
 #include "platform/x11/bitmap.h"
 
 #include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <xcb/xcb.h>
 

@@ -10,13 +10,12 @@
 // (PutBits), which Xlib does not hand on.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "platform/geometry.h"
+#include "platform/x11/xlib_handles.h"
 
 namespace platform::x11 {
 

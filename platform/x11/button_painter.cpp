@@ -1,5 +1,6 @@
 #include "platform/x11/button_painter.h"
 
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -38,7 +39,6 @@ unsigned short Extent(std::int32_t length) {
 ButtonPainter::ButtonPainter(Display* display, const PixelFormat& format)
     : display_(display),
       format_(format),
-      visual_(DefaultVisual(display, DefaultScreen(display))),
       depth_(DefaultDepth(display, DefaultScreen(display))),
       gc_(XCreateGC(display, DefaultRootWindow(display), 0, nullptr)) {}
 
@@ -110,8 +110,9 @@ void ButtonPainter::DrawCaption(Window window, Size size, const std::string& cap
                  pen.y + pixels->box.bottom};
   const Rect shown = box.Intersect({0, 0, size.width, size.height});
   if (shown.IsEmpty()) return;
-  XImage* image = XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
-                               nullptr, static_cast<unsigned>(shown.Width()),
+  XImage* image = XCreateImage(display_, DefaultVisual(display_, DefaultScreen(display_)),
+                               static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
+                               static_cast<unsigned>(shown.Width()),
                                static_cast<unsigned>(shown.Height()), 32, 0);
   if (image == nullptr) return;
   std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * shown.Height());

@@ -6,13 +6,12 @@
 // button is focused and its window has the keyboard.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/x11/caption_font.h"
 #include "platform/x11/pixel_format.h"
+#include "platform/x11/xlib_handles.h"
 
 namespace platform::x11 {
 
@@ -33,7 +32,6 @@ class ButtonPainter {
 
   Display* display_;
   const PixelFormat& format_;
-  Visual* visual_;
   int depth_;
   GC gc_;
   CaptionFont font_;

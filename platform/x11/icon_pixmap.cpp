@@ -1,5 +1,6 @@
 #include "platform/x11/icon_pixmap.h"
 
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>

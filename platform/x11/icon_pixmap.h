@@ -4,12 +4,11 @@
 // hints name it, or the hints must be replaced first.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <vector>
 
 #include "platform/x11/ico_images.h"
 #include "platform/x11/pixel_format.h"
+#include "platform/x11/xlib_handles.h"
 
 namespace platform::x11 {
 

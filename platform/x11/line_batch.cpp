@@ -1,5 +1,7 @@
 #include "platform/x11/line_batch.h"
 
+#include <X11/Xlib.h>
+
 #include <algorithm>
 #include <cstring>
 

@@ -10,14 +10,13 @@
 // off-screen is never drawn.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/geometry.h"
 #include "platform/x11/pixel_format.h"
+#include "platform/x11/xlib_handles.h"
 
 namespace platform::x11 {
 
@@ -59,7 +58,7 @@ class LineBatch {
   std::vector<std::uint8_t> mask_;  // bit x % 8 of byte x / 8 of a row is pixel x
   Rect dirty_;                      // the bounding box of the set bits, in mask coordinates
 
-  Pixmap stipple_ = None;
+  Pixmap stipple_ = kNoResource;
   Size stipple_size_;
   GC stipple_gc_ = nullptr;  // depth 1, for uploading the mask
   GC fill_gc_ = nullptr;     // the window's depth, FillStippled

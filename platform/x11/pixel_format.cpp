@@ -1,16 +1,26 @@
 #include "platform/x11/pixel_format.h"
 
+#include <X11/Xlib.h>
+
 #include <bit>
 
 #include "platform/backend.h"
 
 namespace platform::x11 {
 
-PixelFormat::PixelFormat(const Visual& visual)
-    : red_(ChannelOf(visual.red_mask)),
-      green_(ChannelOf(visual.green_mask)),
-      blue_(ChannelOf(visual.blue_mask)) {
-  if (visual.c_class != TrueColor) {
+namespace {
+
+const Visual& DefaultVisualOf(Display* display) {
+  return *DefaultVisual(display, DefaultScreen(display));
+}
+
+}  // namespace
+
+PixelFormat::PixelFormat(Display* display)
+    : red_(ChannelOf(DefaultVisualOf(display).red_mask)),
+      green_(ChannelOf(DefaultVisualOf(display).green_mask)),
+      blue_(ChannelOf(DefaultVisualOf(display).blue_mask)) {
+  if (DefaultVisualOf(display).c_class != TrueColor) {
     throw EBackendError("the X display's default visual is not TrueColor");
   }
 }

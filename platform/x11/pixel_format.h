@@ -2,16 +2,17 @@
 // server, as every current X server's default visual is one.
 #pragma once
 
-#include <X11/Xlib.h>
+#include <cstdint>
 
 #include "platform/geometry.h"
+#include "platform/x11/xlib_handles.h"
 
 namespace platform::x11 {
 
 class PixelFormat {
  public:
-  // Throws EBackendError unless `visual` is TrueColor.
-  explicit PixelFormat(const Visual& visual);
+  // The format of `display`'s default visual. Throws EBackendError unless it is TrueColor.
+  explicit PixelFormat(Display* display);
 
   unsigned long PixelOf(Rgb color) const;
 

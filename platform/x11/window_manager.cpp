@@ -1,6 +1,7 @@
 #include "platform/x11/window_manager.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <optional>
 
@@ -35,15 +36,16 @@ bool WindowManagerRuns(const X11Display& display) {
   return check && CheckWindowOf(display, *check) == check;
 }
 
-bool IsPing(const X11Display& display, const XClientMessageEvent& message) {
+bool IsPing(const X11Display& display, const XEvent& event) {
+  const XClientMessageEvent& message = event.xclient;
   return message.message_type == display.Atoms().wm_protocols && message.format == 32 &&
          static_cast<Atom>(message.data.l[0]) == display.Atoms().net_wm_ping;
 }
 
-void AnswerPing(const X11Display& display, const XClientMessageEvent& ping) {
+void AnswerPing(const X11Display& display, const XEvent& ping) {
   Display* x_display = display.Connection();
   XEvent pong{};
-  pong.xclient = ping;
+  pong.xclient = ping.xclient;
   pong.xclient.window = DefaultRootWindow(x_display);
   XSendEvent(x_display, pong.xclient.window, False,
              SubstructureNotifyMask | SubstructureRedirectMask, &pong);

@@ -2,9 +2,8 @@
 // the answer to its _NET_WM_PING.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include "platform/x11/x11_display.h"
+#include "platform/x11/xlib_handles.h"
 
 namespace platform::x11 {
 
@@ -13,8 +12,8 @@ namespace platform::x11 {
 bool WindowManagerRuns(const X11Display& display);
 
 // _NET_WM_PING: the window manager checks that the program still handles its events; the
-// answer is the same message, sent back to the root window.
-bool IsPing(const X11Display& display, const XClientMessageEvent& message);
-void AnswerPing(const X11Display& display, const XClientMessageEvent& ping);
+// answer is the same message, sent back to the root window. Both take a ClientMessage event.
+bool IsPing(const X11Display& display, const XEvent& message);
+void AnswerPing(const X11Display& display, const XEvent& ping);
 
 }  // namespace platform::x11

@@ -4,8 +4,6 @@
 // the locale of its environment.
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <string>
 #include <vector>
 
@@ -13,6 +11,7 @@
 #include "platform/x11/ico_images.h"
 #include "platform/x11/icon_pixmap.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/xlib_handles.h"
 
 namespace platform::x11 {
 

@@ -1,10 +1,12 @@
 #include "platform/x11/x11_backend.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -45,7 +47,7 @@ unsigned Extent(std::int32_t length) {
 
 X11Backend::X11Backend(std::span<const EmbeddedResource> resources)
     : resources_(resources),
-      format_(*DefaultVisual(display_.Connection(), DefaultScreen(display_.Connection()))),
+      format_(display_.Connection()),
       painter_(display_.Connection(), format_),
       lines_(display_.Connection(), format_),
       client_leader_(x11::CreateClientLeader(display_)) {}
@@ -204,7 +206,7 @@ void X11Backend::WaitMessage() {
   }
 }
 
-const std::array<X11Backend::EventHandler, LASTEvent>& X11Backend::EventHandlers() {
+std::span<const X11Backend::EventHandler> X11Backend::EventHandlers() {
   static constexpr std::array<EventHandler, LASTEvent> kHandlers = [] {
     std::array<EventHandler, LASTEvent> handlers{};
     handlers[KeyPress] = &X11Backend::OnKeyPress;
@@ -325,8 +327,8 @@ void X11Backend::OnUnmapNotify(const XEvent& event, BackendEvents&) {
 
 void X11Backend::OnClientMessage(const XEvent& event, BackendEvents& events) {
   const XClientMessageEvent& message = event.xclient;
-  if (x11::IsPing(display_, message)) {
-    if (FindForm(message.window) != nullptr) x11::AnswerPing(display_, message);
+  if (x11::IsPing(display_, event)) {
+    if (FindForm(message.window) != nullptr) x11::AnswerPing(display_, event);
     return;
   }
   if (message.message_type != display_.Atoms().wm_protocols || message.format != 32) return;

@@ -10,15 +10,13 @@
 // reported too, for the button's hover, drag-off and focus looks. Lines are plotted by the class
 // library's rasterizer and sent in batches (line_batch.h), at the end of each event handled.
 //
-// This header is the backend's own and includes Xlib; the rest of the program makes the
-// backend through create_x11_backend.h. Start reading at ProcessMessages in x11_backend.cpp;
-// the event handlers are the table EventHandlers there. A lost connection is noticed by X11Display
-// and ends the program with EBackendError; harmless X errors are listed in x11_display.cpp.
+// Xlib stays in the .cpp files: this folder's headers name its handles through xlib_handles.h.
+// The rest of the program makes the backend through create_x11_backend.h. Start reading at
+// ProcessMessages in x11_backend.cpp; the event handlers are the table EventHandlers there. A lost
+// connection is noticed by X11Display and ends the program with EBackendError; harmless X errors
+// are listed in x11_display.cpp.
 #pragma once
 
-#include <X11/Xlib.h>
-
-#include <array>
 #include <memory>
 #include <optional>
 #include <span>
@@ -32,6 +30,7 @@
 #include "platform/x11/line_batch.h"
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/x11_display.h"
+#include "platform/x11/xlib_handles.h"
 
 namespace platform {
 
@@ -62,42 +61,43 @@ class X11Backend final : public Backend {
   static constexpr Rgb kButtonFace{240, 240, 240};
 
   struct FormWindow {
-    Window window;
+    x11::Window window;
     Size client;
     bool mapped = false;
     bool focus_when_mapped = false;
     bool active = false;  // has the keyboard focus
   };
   struct ButtonWindow {
-    Window window;
-    Window form;
+    x11::Window window;
+    x11::Window form;
     std::string caption;
     Size size;
     ButtonLook look;
   };
 
-  using EventHandler = void (X11Backend::*)(const XEvent&, BackendEvents&);
-  static const std::array<EventHandler, LASTEvent>& EventHandlers();
-  void Dispatch(const XEvent& event, BackendEvents& events);
-  void OnKeyPress(const XEvent& event, BackendEvents& events);
-  void OnKeyRelease(const XEvent& event, BackendEvents& events);
-  void OnButtonPress(const XEvent& event, BackendEvents& events);
-  void OnButtonRelease(const XEvent& event, BackendEvents& events);
-  void OnMotionNotify(const XEvent& event, BackendEvents& events);
-  void OnEnterNotify(const XEvent& event, BackendEvents& events);
-  void OnLeaveNotify(const XEvent& event, BackendEvents& events);
-  void OnFocusIn(const XEvent& event, BackendEvents& events);
-  void OnFocusOut(const XEvent& event, BackendEvents& events);
+  using EventHandler = void (X11Backend::*)(const x11::XEvent&, BackendEvents&);
+  // Indexed by event type.
+  static std::span<const EventHandler> EventHandlers();
+  void Dispatch(const x11::XEvent& event, BackendEvents& events);
+  void OnKeyPress(const x11::XEvent& event, BackendEvents& events);
+  void OnKeyRelease(const x11::XEvent& event, BackendEvents& events);
+  void OnButtonPress(const x11::XEvent& event, BackendEvents& events);
+  void OnButtonRelease(const x11::XEvent& event, BackendEvents& events);
+  void OnMotionNotify(const x11::XEvent& event, BackendEvents& events);
+  void OnEnterNotify(const x11::XEvent& event, BackendEvents& events);
+  void OnLeaveNotify(const x11::XEvent& event, BackendEvents& events);
+  void OnFocusIn(const x11::XEvent& event, BackendEvents& events);
+  void OnFocusOut(const x11::XEvent& event, BackendEvents& events);
   void SetActive(FormWindow& form, bool active, BackendEvents& events);
-  void OnExpose(const XEvent& event, BackendEvents& events);
-  void OnConfigureNotify(const XEvent& event, BackendEvents& events);
-  void OnMapNotify(const XEvent& event, BackendEvents& events);
-  void OnUnmapNotify(const XEvent& event, BackendEvents& events);
-  void OnClientMessage(const XEvent& event, BackendEvents& events);
-  void OnMappingNotify(const XEvent& event, BackendEvents& events);
+  void OnExpose(const x11::XEvent& event, BackendEvents& events);
+  void OnConfigureNotify(const x11::XEvent& event, BackendEvents& events);
+  void OnMapNotify(const x11::XEvent& event, BackendEvents& events);
+  void OnUnmapNotify(const x11::XEvent& event, BackendEvents& events);
+  void OnClientMessage(const x11::XEvent& event, BackendEvents& events);
+  void OnMappingNotify(const x11::XEvent& event, BackendEvents& events);
 
-  FormWindow* FindForm(Window window);
-  ButtonWindow* FindButton(Window window);
+  FormWindow* FindForm(x11::Window window);
+  ButtonWindow* FindButton(x11::Window window);
   void Paint(const ButtonWindow& button);
   void TakeFocus(const FormWindow& form);
   // The icon's images as _NET_WM_ICON holds them; makes the pixmap for WM_HINTS if there is
@@ -110,7 +110,7 @@ class X11Backend final : public Backend {
   x11::ButtonPainter painter_;
   x11::LineBatch lines_;
   // Leads every form's window group; never mapped, it goes with the connection.
-  Window client_leader_;
+  x11::Window client_leader_;
   // The application's icon file, decoded once for the forms that are created together: kept
   // decoded, its pixels would stay in memory for the whole run. Its pixmap for WM_HINTS stays
   // on the server.

@@ -1,14 +1,29 @@
 #include "platform/x11/x11_display.h"
 
+#include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <signal.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 #include "platform/backend.h"
 
 namespace platform::x11 {
+
+static_assert(std::is_same_v<Display, ::Display>);
+static_assert(std::is_same_v<GC, ::GC>);
+static_assert(std::is_same_v<XImage, ::XImage>);
+static_assert(std::is_same_v<XEvent, ::XEvent>);
+static_assert(std::is_same_v<XID, ::XID>);
+static_assert(std::is_same_v<Window, ::Window>);
+static_assert(std::is_same_v<Pixmap, ::Pixmap>);
+static_assert(std::is_same_v<Drawable, ::Drawable>);
+static_assert(std::is_same_v<Atom, ::Atom>);
+static_assert(kNoResource == None);
+
 namespace {
 
 // Errors that a correct client still receives and that change nothing for it are ignored:
@@ -60,6 +75,19 @@ std::string DisplayName() {
 
 // A server that dies while we write to it would otherwise kill the program with SIGPIPE before
 // Xlib could report the loss; ignored, the write fails and the loss takes its ordinary way.
+class X11Display::ErrorHandlers {
+ public:
+  ErrorHandlers();
+  ~ErrorHandlers();
+  ErrorHandlers(const ErrorHandlers&) = delete;
+  ErrorHandlers& operator=(const ErrorHandlers&) = delete;
+
+ private:
+  XErrorHandler previous_error_handler_;
+  XIOErrorHandler previous_io_error_handler_;
+  struct sigaction previous_sigpipe_action_ {};
+};
+
 X11Display::ErrorHandlers::ErrorHandlers()
     : previous_error_handler_(XSetErrorHandler(HandleXError)),
       previous_io_error_handler_(XSetIOErrorHandler(IgnoreIoError)) {
@@ -74,7 +102,14 @@ X11Display::ErrorHandlers::~ErrorHandlers() {
   XSetErrorHandler(previous_error_handler_);
 }
 
-X11Display::X11Display() : name_(DisplayName()), display_(XOpenDisplay(name_.c_str())) {
+void X11Display::DisplayCloser::operator()(Display* display) const {
+  XCloseDisplay(display);
+}
+
+X11Display::X11Display()
+    : name_(DisplayName()),
+      error_handlers_(std::make_unique<ErrorHandlers>()),
+      display_(XOpenDisplay(name_.c_str())) {
   if (display_ == nullptr) throw EBackendError("cannot open display \"" + name_ + "\"");
   XSetIOErrorExitHandler(display_.get(), RecordLostConnection, this);
 

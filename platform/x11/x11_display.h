@@ -8,11 +8,10 @@
 // with a message of ours and releases everything on the way.
 #pragma once
 
-#include <X11/Xlib.h>
-#include <signal.h>
-
 #include <memory>
 #include <string>
+
+#include "platform/x11/xlib_handles.h"
 
 namespace platform::x11 {
 
@@ -47,27 +46,16 @@ class X11Display {
 
  private:
   // Xlib's error handlers and the disposition of SIGPIPE are the process's; ours stand while
-  // the connection is open.
-  class ErrorHandlers {
-   public:
-    ErrorHandlers();
-    ~ErrorHandlers();
-    ErrorHandlers(const ErrorHandlers&) = delete;
-    ErrorHandlers& operator=(const ErrorHandlers&) = delete;
-
-   private:
-    XErrorHandler previous_error_handler_;
-    XIOErrorHandler previous_io_error_handler_;
-    struct sigaction previous_sigpipe_action_ {};
-  };
+  // the connection is open. Defined in the .cpp file, as it holds Xlib's types.
+  class ErrorHandlers;
   struct DisplayCloser {
-    void operator()(Display* display) const { XCloseDisplay(display); }
+    void operator()(Display* display) const;
   };
 
   static void RecordLostConnection(Display* display, void* self);
 
   std::string name_;
-  ErrorHandlers error_handlers_;
+  std::unique_ptr<ErrorHandlers> error_handlers_;
   std::unique_ptr<Display, DisplayCloser> display_;
   AtomTable atoms_{};
   bool lost_ = false;
