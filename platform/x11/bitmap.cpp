@@ -16,22 +16,29 @@ Pixmap CreateBitmap(Display* display, Drawable drawable, Size size) {
   return pixmap;
 }
 
-Pixmap CreateBitmapFromBits(Display* display, Drawable drawable, Size size,
-                            std::span<const std::uint8_t> bits, std::size_t row_bytes) {
-  const Pixmap bitmap = CreateBitmap(display, drawable, size);
-  XImage image{};
+bool DescribeBits(XImage& image, Size size, const std::uint8_t* bits, std::size_t row_bytes,
+                  int unit) {
+  image = XImage{};
   image.width = size.width;
   image.height = size.height;
   image.format = XYBitmap;
-  image.data = reinterpret_cast<char*>(const_cast<std::uint8_t*>(bits.data()));
+  // Xlib only reads the bits of an image that is put, never writes them.
+  image.data = reinterpret_cast<char*>(const_cast<std::uint8_t*>(bits));
   image.byte_order = LSBFirst;
-  image.bitmap_unit = 8;
+  image.bitmap_unit = unit;
   image.bitmap_bit_order = LSBFirst;
-  image.bitmap_pad = 8;
+  image.bitmap_pad = unit;
   image.depth = 1;
   image.bytes_per_line = static_cast<int>(row_bytes);
   image.bits_per_pixel = 1;
-  if (XInitImage(&image) == 0) return bitmap;
+  return XInitImage(&image) != 0;
+}
+
+Pixmap CreateBitmapFromBits(Display* display, Drawable drawable, Size size,
+                            std::span<const std::uint8_t> bits, std::size_t row_bytes) {
+  const Pixmap bitmap = CreateBitmap(display, drawable, size);
+  XImage image;
+  if (!DescribeBits(image, size, bits.data(), row_bytes, 8)) return bitmap;
   XGCValues values{};
   values.foreground = 1;
   values.background = 0;

@@ -111,20 +111,9 @@ void LineBatch::Flush() {
   PrepareServerSide();
   // With both orders LSBFirst and 32-bit units, pixel x is bit x % 8 of byte x / 8, which is
   // how the mask is laid out; Xlib converts if the server wants it otherwise.
-  XImage image{};
-  image.width = width_;
-  image.height = dirty_.Height();
-  image.format = XYBitmap;
-  image.data =
-      reinterpret_cast<char*>(mask_.data() + static_cast<std::size_t>(dirty_.top) * stride_);
-  image.byte_order = LSBFirst;
-  image.bitmap_unit = 32;
-  image.bitmap_bit_order = LSBFirst;
-  image.bitmap_pad = 32;
-  image.depth = 1;
-  image.bytes_per_line = static_cast<int>(stride_);
-  image.bits_per_pixel = 1;
-  if (XInitImage(&image) != 0) {
+  XImage image;
+  const std::uint8_t* rows = mask_.data() + static_cast<std::size_t>(dirty_.top) * stride_;
+  if (DescribeBits(image, {width_, dirty_.Height()}, rows, stride_, 32)) {
     PutBits(display_, stipple_, stipple_gc_, image, {0, dirty_.top});
     const Point stipple_origin{target_.origin.x + clip_.left, target_.origin.y + clip_.top};
     XSetForeground(display_, fill_gc_, pixel_);
