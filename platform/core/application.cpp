@@ -1,9 +1,7 @@
 #include "platform/core/application.h"
 
-#include <string>
-#include <utility>
-
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/core/form.h"
@@ -73,12 +71,17 @@ void TApplication::HandleException(const std::exception& error) {
   errors_(std::string("Exception: ") + error.what() + '\n');
 }
 
-TForm* TApplication::FindForm(platform::Handle handle) const {
+template <class Match>
+TForm* TApplication::FirstForm(Match match) const {
   for (std::size_t i = 0; i < ComponentCount(); ++i) {
     auto* form = dynamic_cast<TForm*>(Components(i));
-    if (form != nullptr && form->Handle() == handle) return form;
+    if (form != nullptr && match(*form)) return form;
   }
   return nullptr;
+}
+
+TForm* TApplication::FindForm(platform::Handle handle) const {
+  return FirstForm([handle](const TForm& form) { return form.Handle() == handle; });
 }
 
 // Messages that arrive after termination was requested, or for a form already released,
@@ -127,14 +130,12 @@ void TApplication::KeyUp(platform::Handle form, platform::Key key) {
 }
 
 void TApplication::ButtonClicked(platform::Handle button) {
-  for (std::size_t i = 0; i < ComponentCount(); ++i) {
-    auto* form = dynamic_cast<TForm*>(Components(i));
-    if (form == nullptr) continue;
-    if (TControl* control = form->FindControlByHandle(button)) {
-      Dispatch(form->Handle(), [control](TForm&) { control->Click(); });
-      return;
-    }
-  }
+  TControl* control = nullptr;
+  const TForm* form = FirstForm([&](TForm& candidate) {
+    control = candidate.FindControlByHandle(button);
+    return control != nullptr;
+  });
+  if (form != nullptr) Dispatch(form->Handle(), [control](TForm&) { control->Click(); });
 }
 
 void TApplication::Resized(platform::Handle form, platform::Size client) {

@@ -57,6 +57,9 @@ class TApplication : public TComponent, private platform::BackendEvents {
  private:
   void AddForm(TForm& form);
   void FreeReleasedComponents();
+  // The first of the application's forms for which `match` holds, or null.
+  template <class Match>
+  TForm* FirstForm(Match match) const;
   TForm* FindForm(platform::Handle handle) const;
   template <class Handler>
   void Dispatch(platform::Handle form, Handler handler);

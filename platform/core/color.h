@@ -10,6 +10,12 @@ using TColor = std::uint32_t;
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clBtnFace = 0x8000000F;
 
+// The RGB of a colour without the top byte set: its three bytes as they stand.
+inline platform::Rgb PlainColorToRgb(TColor color) {
+  return {static_cast<std::uint8_t>(color & 0xFF), static_cast<std::uint8_t>((color >> 8) & 0xFF),
+          static_cast<std::uint8_t>((color >> 16) & 0xFF)};
+}
+
 // The RGB of a colour with the top byte set: a system colour from the widget set.
 platform::Rgb SystemColorToRgb(TColor color);
 
@@ -17,6 +23,5 @@ platform::Rgb SystemColorToRgb(TColor color);
 // canvas draws asks for its pen's.
 inline platform::Rgb ColorToRgb(TColor color) {
   if ((color & 0xFF000000) != 0) return SystemColorToRgb(color);
-  return {static_cast<std::uint8_t>(color & 0xFF), static_cast<std::uint8_t>((color >> 8) & 0xFF),
-          static_cast<std::uint8_t>((color >> 16) & 0xFF)};
+  return PlainColorToRgb(color);
 }

@@ -10,9 +10,8 @@
 // the control under the pointer. Its window's activation goes to all its controls.
 #pragma once
 
-
-#include "platform/core/control.h"
 #include "platform/core/color.h"
+#include "platform/core/control.h"
 
 class TForm : public TWinControl {
  public:
