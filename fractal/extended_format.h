@@ -3,7 +3,8 @@
 //
 // A format is a struct of static functions: the type Real, the constant Pi(), Sin, Cos and
 // SinCos (both of one angle, which the x87 unit computes in one instruction for the price of
-// one), and RoundHalfEven, which rounds to the nearest 32-bit integer with halves to even.
+// one), and RoundHalfEven, which rounds to the nearest 32-bit integer with halves to even;
+// optionally RoundSumHalfEven(a, b), which gives RoundHalfEven(Real(a) + Real(b)) for doubles.
 // Its Scope is an RAII guard that the figure holds while it computes.
 //
 // HardwareExtended is the CPU's own x87 format (long double on x86 and x86-64 with GCC).
@@ -50,6 +51,9 @@ struct SoftwareExtended {
   static Real Cos(Real a) { return Float80SinCos(a).cos; }
   static SineCosine<Real> SinCos(Real a) { return Float80SinCos(a); }
   static std::int32_t RoundHalfEven(Real v) { return v.RoundHalfEven(); }
+  static std::int32_t RoundSumHalfEven(double a, double b) {
+    return fractal::RoundSumHalfEven(a, b);
+  }
 };
 
 #endif
@@ -113,6 +117,18 @@ struct HardwareExtended {
 };
 
 #endif
+
+// RoundHalfEven(Real(a) + Real(b)) for two doubles, the figure's end points: by the format's
+// own RoundSumHalfEven where it has a shorter way to the same integer.
+template <class Format>
+std::int32_t RoundSumHalfEven(double a, double b) {
+  if constexpr (requires { Format::RoundSumHalfEven(a, b); }) {
+    return Format::RoundSumHalfEven(a, b);
+  } else {
+    using Real = typename Format::Real;
+    return Format::RoundHalfEven(Real(a) + Real(b));
+  }
+}
 
 #if PENTAGON_FRACTAL_SOFT_EXTENDED || !PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
 #if !PENTAGON_FRACTAL_HAS_SOFTWARE_EXTENDED

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 
@@ -205,6 +206,25 @@ inline Float80 operator/(Float80 a, Float80 b) {
                                         float80_detail::UnpackNormal(b));
   }
   return float80_detail::DivideSpecial(a, b);
+}
+
+// Mostly in double. Rounding to double and rounding to this format are both monotonic, and
+// every half-way point between two integers in range is a double: a sum that this format
+// rounds to such a point, double rounds to it too. So where s, the sum rounded to double, is
+// not a half-way point, the sum rounded to this format lies strictly between the same two
+// of them as s, and rounds to s's nearest integer. Halves, sums outside the short way's
+// range, infinities and NaN take the long way.
+inline std::int32_t RoundSumHalfEven(double a, double b) {
+  const double s = a + b;
+  if (std::fabs(s) < 0x1p30) [[likely]] {
+    const auto whole = static_cast<std::int64_t>(s);         // towards zero
+    const double fraction = s - static_cast<double>(whole);  // exact, in (-1, 1)
+    if (std::fabs(fraction) != 0.5) [[likely]] {
+      return static_cast<std::int32_t>(whole + static_cast<std::int64_t>(fraction > 0.5) -
+                                       static_cast<std::int64_t>(fraction < -0.5));
+    }
+  }
+  return (Float80(a) + Float80(b)).RoundHalfEven();
 }
 
 }  // namespace fractal

@@ -94,8 +94,8 @@ class PentagonFigure {
       std::array<std::int32_t, 6> px;
       std::array<std::int32_t, 6> py;
       for (std::size_t k = 0; k < 6; ++k) {
-        px[k] = Format::RoundHalfEven(Real(x) + Real(x_offset[k]));
-        py[k] = Format::RoundHalfEven(Real(y) + Real(y_offset[k]));
+        px[k] = RoundSumHalfEven<Format>(x, x_offset[k]);
+        py[k] = RoundSumHalfEven<Format>(y, y_offset[k]);
       }
       for (std::size_t k = 0; k < 5; ++k) surface_.Line(px[k], py[k], px[k + 1], py[k + 1]);
     }
