@@ -77,7 +77,7 @@ struct ButtonParams {
   Rect bounds;  // in the form's client coordinates
 };
 
-// Where a line is drawn: on `form`, relative to `origin` (in its client coordinates), clipped
+// Where lines are drawn: on `form`, relative to `origin` (in its client coordinates), clipped
 // to `clip` (relative to `origin` too), in `color`. What a canvas's lines share.
 struct DrawTarget {
   Handle form = kNoHandle;
@@ -85,7 +85,7 @@ struct DrawTarget {
   Rect clip;
   Rgb color;
   // Every member, two coordinates at a time and without a branch for each: the X11 backend
-  // compares the target of every line with the one whose lines it is collecting.
+  // compares the target of every run of lines with the one whose lines it is collecting.
   friend bool operator==(const DrawTarget& a, const DrawTarget& b) {
     using Words = std::array<std::uint64_t, 2>;
     const auto origins =
@@ -129,11 +129,12 @@ class Backend {
   virtual void ShowForm(Handle form, Handle focus) = 0;
   virtual void SetButtonLook(Handle button, ButtonLook look) = 0;
 
-  // Draws a one-pixel line on `target` at once, outside any repaint: from `from` up to but not
-  // including `to`, both relative to the target's origin, clipped to its clip and to the
-  // visible part of the window. A backend may batch the drawing but must finish it before
-  // ProcessMessages returns.
-  virtual void DrawLine(const DrawTarget& target, Point from, Point to) = 0;
+  // Draws one-pixel lines on `target` at once, outside any repaint, in their order: each from
+  // its `from` up to but not including its `to`, both relative to the target's origin, clipped
+  // to its clip and to the visible part of the window. A backend may batch the drawing but
+  // must finish it before ProcessMessages returns. It throws nothing, so that what is drawn
+  // can be handed over while an exception unwinds.
+  virtual void DrawLines(const DrawTarget& target, std::span<const LineSegment> lines) noexcept = 0;
 
   // Dispatches every pending message to `events`, then returns.
   virtual void ProcessMessages(BackendEvents& events) = 0;

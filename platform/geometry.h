@@ -19,6 +19,13 @@ struct Point {
   friend bool operator==(Point, Point) = default;
 };
 
+// A line from `from` up to but not including `to`.
+struct LineSegment {
+  Point from;
+  Point to;
+  friend bool operator==(const LineSegment&, const LineSegment&) = default;
+};
+
 struct Size {
   std::int32_t width{};
   std::int32_t height{};

@@ -2,10 +2,12 @@
 //
 // A canvas draws through its device, the control it belongs to, which knows the window and the
 // clip rectangle. Lines are the only operation the class library offers: MoveTo, LineTo and
-// Line, each drawn from the start point up to but not including the end point.
+// Line, each drawn from the start point up to but not including the end point, and Lines, a
+// run of them handed to the device in one call.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/core/component.h"
 #include "platform/core/pen.h"
@@ -13,8 +15,9 @@
 
 class TCanvasDevice {
  public:
-  // Draws one line in the device's coordinates, end point left out.
-  virtual void DrawCanvasLine(platform::Point from, platform::Point to, const TPen& pen) = 0;
+  // Draws lines in the device's coordinates, in their order, end points left out.
+  virtual void DrawCanvasLines(std::span<const platform::LineSegment> lines,
+                               const TPen& pen) noexcept = 0;
 
  protected:
   ~TCanvasDevice() = default;
@@ -27,18 +30,20 @@ class TCanvas : public TObject {
   TPen* Pen() { return &pen_; }
   platform::Point PenPos() const { return pen_pos_; }
   void MoveTo(std::int32_t x, std::int32_t y) { pen_pos_ = {x, y}; }
-  // Inline, as a figure's lines come one call each.
   void LineTo(std::int32_t x, std::int32_t y) {
-    const platform::Point to{x, y};
-    device_.DrawCanvasLine(pen_pos_, to, pen_);
-    pen_pos_ = to;
+    const platform::LineSegment line{pen_pos_, {x, y}};
+    Lines({&line, 1});
   }
-  // The start point goes to the device as it came, not read back from the pen position: a
-  // point stored as two halves and read whole at once stalls the processor.
   void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    const platform::Point to{x2, y2};
-    device_.DrawCanvasLine({x1, y1}, to, pen_);
-    pen_pos_ = to;
+    const platform::LineSegment line{{x1, y1}, {x2, y2}};
+    Lines({&line, 1});
+  }
+  // Draws each of the lines as Line would, at once; the pen ends at the last one's end point.
+  // Throws nothing.
+  void Lines(std::span<const platform::LineSegment> lines) noexcept {
+    if (lines.empty()) return;
+    device_.DrawCanvasLines(lines, pen_);
+    pen_pos_ = lines.back().to;
   }
 
  private:

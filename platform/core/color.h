@@ -19,8 +19,8 @@ inline platform::Rgb PlainColorToRgb(TColor color) {
 // The RGB of a colour with the top byte set: a system colour from the widget set.
 platform::Rgb SystemColorToRgb(TColor color);
 
-// Resolves a colour to RGB; system colours are the widget set's. Inline, as every line a
-// canvas draws asks for its pen's.
+// Resolves a colour to RGB; system colours are the widget set's. Inline, as every run of
+// lines a canvas draws asks for its pen's.
 inline platform::Rgb ColorToRgb(TColor color) {
   if ((color & 0xFF000000) != 0) return SystemColorToRgb(color);
   return PlainColorToRgb(color);

@@ -14,12 +14,13 @@ const TClassInfo& TPaintBox::ClassInfo() {
   return info;
 }
 
-void TPaintBox::DrawCanvasLine(platform::Point from, platform::Point to, const TPen& pen) {
+void TPaintBox::DrawCanvasLines(std::span<const platform::LineSegment> lines,
+                                const TPen& pen) noexcept {
   // Without a parent window there is nothing to draw on, as with a canvas without a handle.
   if (Parent() == nullptr || !Parent()->HandleAllocated()) return;
   const platform::DrawTarget target{.form = Parent()->Handle(),
                                     .origin = {Left(), Top()},
                                     .clip = {0, 0, Width(), Height()},
                                     .color = ColorToRgb(pen.Color())};
-  WidgetSet().DrawLine(target, from, to);
+  WidgetSet().DrawLines(target, lines);
 }

@@ -20,7 +20,8 @@ class TPaintBox : public TControl, private TCanvasDevice {
   TCanvas* Canvas() { return &canvas_; }
 
  private:
-  void DrawCanvasLine(platform::Point from, platform::Point to, const TPen& pen) override;
+  void DrawCanvasLines(std::span<const platform::LineSegment> lines,
+                       const TPen& pen) noexcept override;
 
   TCanvas canvas_;
 };

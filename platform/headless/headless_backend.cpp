@@ -192,14 +192,15 @@ void HeadlessBackend::SetButtonLook(Handle button, ButtonLook look) {
 
 // Rasterizes the whole line and drops its pixels one by one: the plain way, against which the
 // tests hold the X11 backend's clipping once per line.
-void HeadlessBackend::DrawLine(const DrawTarget& target, Point from, Point to) {
+void HeadlessBackend::DrawLines(const DrawTarget& target,
+                                std::span<const LineSegment> lines) noexcept {
   const auto& [form, origin, clip, color] = target;
   const auto window = windows_.find(form);
   if (form != main_form_ || window == windows_.end()) return;
   if (minimized_ || !window->second.shown) return;
   // Only the part of the client area on the screen shows; covers are left out pixel by pixel.
   line_pixels_.clear();
-  RasterizeLine(from, to, line_pixels_);
+  for (const LineSegment& line : lines) RasterizeLine(line.from, line.to, line_pixels_);
   for (const Point pixel : line_pixels_) {
     if (!clip.Contains(pixel)) continue;
     const Point client{origin.x + pixel.x, origin.y + pixel.y};

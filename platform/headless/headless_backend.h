@@ -93,7 +93,7 @@ class HeadlessBackend final : public Backend {
   void DestroyWindow(Handle window) override;
   void ShowForm(Handle form, Handle focus) override;
   void SetButtonLook(Handle button, ButtonLook look) override;
-  void DrawLine(const DrawTarget& target, Point from, Point to) override;
+  void DrawLines(const DrawTarget& target, std::span<const LineSegment> lines) noexcept override;
   void ProcessMessages(BackendEvents& events) override;
   void WaitMessage() override;
 

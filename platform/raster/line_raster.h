@@ -130,6 +130,20 @@ inline constexpr std::int64_t kLongestClippedDirectly = std::int64_t{1} << 30;
 // point left out. Takes time proportional to the line's length.
 template <typename Plot>
 void ForEachLinePixel(Point from, Point to, Plot&& plot) {
+  // Lines of at most two pixels, most of a figure's, skip the walk. The second pixel of a
+  // two-pixel line is half way along: on the major axis exactly, on the minor one the half
+  // of -1, 0 or 1 rounded down, as a tie goes to the smaller coordinate.
+  const std::int64_t dx = std::int64_t{to.x} - from.x;
+  const std::int64_t dy = std::int64_t{to.y} - from.y;
+  if (static_cast<std::uint64_t>(dx + 2) <= 4 && static_cast<std::uint64_t>(dy + 2) <= 4) {
+    if (dx == 0 && dy == 0) return;
+    plot(from);
+    if (dx == 2 || dx == -2 || dy == 2 || dy == -2) {
+      plot(Point{from.x + static_cast<std::int32_t>(dx >> 1),
+                 from.y + static_cast<std::int32_t>(dy >> 1)});
+    }
+    return;
+  }
   const raster_detail::LineWalk walk = raster_detail::WalkOf(from, to);
   raster_detail::Walk(walk, 0, walk.length, plot);
 }

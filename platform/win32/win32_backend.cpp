@@ -330,17 +330,25 @@ void Win32Backend::ReleaseDrawingDc() {
   drawing_dc_ = {};
 }
 
-void Win32Backend::DrawLine(const DrawTarget& target, Point from, Point to) {
+// Each line is drawn by GDI itself, as MoveToEx and LineTo; the pen is chosen once for them.
+void Win32Backend::DrawLines(const DrawTarget& target,
+                             std::span<const LineSegment> lines) noexcept {
+  if (lines.empty()) return;
   const auto dc = static_cast<HDC>(PrepareDrawingDc(target.form, target.origin, target.clip));
   if (dc == nullptr) return;
-  MoveToEx(dc, from.x, from.y, nullptr);
+  const auto draw = [dc, lines] {
+    for (const LineSegment& line : lines) {
+      MoveToEx(dc, line.from.x, line.from.y, nullptr);
+      LineTo(dc, line.to.x, line.to.y);
+    }
+  };
   if (target.color == Rgb{}) {
-    LineTo(dc, to.x, to.y);  // a DC's default pen is black, solid, cosmetic, one pixel wide
+    draw();  // a DC's default pen is black, solid, cosmetic, one pixel wide
     return;
   }
   HPEN pen = CreatePen(PS_SOLID, 0, ToColorref(target.color));
   const HGDIOBJ default_pen = SelectObject(dc, pen);
-  LineTo(dc, to.x, to.y);
+  draw();
   SelectObject(dc, default_pen);
   DeleteObject(pen);
 }

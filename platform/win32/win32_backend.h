@@ -45,7 +45,7 @@ class Win32Backend final : public Backend {
   void ShowForm(Handle form, Handle focus) override;
   void SetButtonLook(Handle button, ButtonLook look) override;
 
-  void DrawLine(const DrawTarget& target, Point from, Point to) override;
+  void DrawLines(const DrawTarget& target, std::span<const LineSegment> lines) noexcept override;
 
   void ProcessMessages(BackendEvents& events) override;
   void WaitMessage() override;

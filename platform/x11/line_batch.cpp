@@ -77,32 +77,39 @@ class MaskPlotter {
 
 }  // namespace
 
-void LineBatch::Add(Point from, Point to) {
-  // The box of the end points holds every pixel of the line.
-  const std::int32_t left = std::min(from.x, to.x);
-  const std::int32_t top = std::min(from.y, to.y);
-  const std::int32_t last_x = std::max(from.x, to.x);
-  const std::int32_t last_y = std::max(from.y, to.y);
-  const Point corner{clip_.left, clip_.top};
-  Rect box;  // in mask coordinates
-  const bool inside =
-      left >= clip_.left && top >= clip_.top && last_x < clip_.right && last_y < clip_.bottom;
-  if (inside) {
-    box = {left - corner.x, top - corner.y, last_x + 1 - corner.x, last_y + 1 - corner.y};
-  } else {
-    // Cut to the clip, the box only grows the fill, never draws more, as unset bits leave the
-    // window alone.
-    box = {std::max(left, clip_.left) - corner.x, std::max(top, clip_.top) - corner.y,
-           std::min(last_x, clip_.right - 1) + 1 - corner.x,
-           std::min(last_y, clip_.bottom - 1) + 1 - corner.y};
-    if (box.IsEmpty()) return;
+void LineBatch::Add(std::span<const LineSegment> lines) {
+  // The box of all end points holds every pixel of the lines. Cut to the clip, it only grows
+  // the fill beyond what was set, never draws more, as unset bits leave the window alone.
+  std::int32_t left = clip_.right;
+  std::int32_t top = clip_.bottom;
+  std::int32_t last_x = clip_.left - 1;
+  std::int32_t last_y = clip_.top - 1;
+  for (const LineSegment& line : lines) {
+    left = std::min({left, line.from.x, line.to.x});
+    top = std::min({top, line.from.y, line.to.y});
+    last_x = std::max({last_x, line.from.x, line.to.x});
+    last_y = std::max({last_y, line.from.y, line.to.y});
   }
+  const Point corner{clip_.left, clip_.top};
+  const Rect box{std::max(left, clip_.left) - corner.x, std::max(top, clip_.top) - corner.y,
+                 std::min(last_x, clip_.right - 1) + 1 - corner.x,
+                 std::min(last_y, clip_.bottom - 1) + 1 - corner.y};
+  if (box.IsEmpty()) return;  // no line reaches into the clip
   dirty_ = {std::min(dirty_.left, box.left), std::min(dirty_.top, box.top),
             std::max(dirty_.right, box.right), std::max(dirty_.bottom, box.bottom)};
-  if (inside) {
-    ForEachLinePixel(from, to, MaskPlotter(mask_.data(), stride_, corner));
-  } else {
-    AddClipped(from, to, clip_, mask_.data(), stride_);
+  const Rect clip = clip_;  // copies: a store to the mask could alias the members
+  std::uint8_t* const mask = mask_.data();
+  const std::size_t stride = stride_;
+  for (const LineSegment& line : lines) {
+    const bool inside = std::min(line.from.x, line.to.x) >= clip.left &&
+                        std::min(line.from.y, line.to.y) >= clip.top &&
+                        std::max(line.from.x, line.to.x) < clip.right &&
+                        std::max(line.from.y, line.to.y) < clip.bottom;
+    if (inside) {
+      ForEachLinePixel(line.from, line.to, MaskPlotter(mask, stride, corner));
+    } else {
+      AddClipped(line.from, line.to, clip, mask, stride);
+    }
   }
 }
 

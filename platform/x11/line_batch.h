@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/backend.h"
@@ -32,9 +33,9 @@ class LineBatch {
   // Sends what was collected and begins a batch for `target`, whose form's window is
   // `window_size` large.
   void Begin(const DrawTarget& target, Size window_size);
-  // Adds the pixels of the line from `from` to `to` (end point left out), relative to the
-  // target's origin, clipped to its clip and to the window.
-  void Add(Point from, Point to);
+  // Adds the pixels of the lines (end points left out), relative to the target's origin,
+  // clipped to its clip and to the window.
+  void Add(std::span<const LineSegment> lines);
   // Sends the collected pixels (no round trip; the caller flushes the connection).
   void Flush();
   // Flushes and ends the batch: the next line begins a new one (the window changed size).

@@ -168,13 +168,13 @@ void X11Backend::SetButtonLook(Handle handle, ButtonLook look) {
 }
 
 // The form is looked up once per batch: a canvas's lines all go to the same target.
-void X11Backend::DrawLine(const DrawTarget& target, Point from, Point to) {
+void X11Backend::DrawLines(const DrawTarget& target, std::span<const LineSegment> lines) noexcept {
   if (!lines_.Holds(target)) {
     const FormWindow* form = FindForm(static_cast<Window>(target.form));
     if (form == nullptr) return;
     lines_.Begin(target, form->client);
   }
-  lines_.Add(from, to);
+  lines_.Add(lines);
 }
 
 // What was drawn before, and each event's drawing, is sent before the next event is read;

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/core/paint_box.h"
 #include "tests/core/headless_form.h"
@@ -109,5 +110,23 @@ TEST_P(PaintBoxEdges, DrawsOnlyTheLinesPixelsInsideThePaintBox) {
 
 INSTANTIATE_TEST_SUITE_P(Lines, PaintBoxEdges, testing::ValuesIn(kEdgeCases),
                          [](const auto& test) { return test.param.name; });
+
+// All the lines above handed over in one run draw what each draws alone, and nothing else.
+TEST(PaintBoxRuns, ARunDrawsWhatItsLinesDrawOneByOne) {
+  testing_support::HeadlessForm form(kFormClient);
+  TPaintBox& paint_box = form.Add<TPaintBox>(kPaintBox);
+  form.Show();
+
+  std::vector<platform::LineSegment> run;
+  PixelSet expected;
+  for (const EdgeCase& c : kEdgeCases) {
+    run.push_back({c.from, c.to});
+    expected.merge(OnForm(c.drawn));
+  }
+  paint_box.Canvas()->Lines(run);
+
+  EXPECT_EQ(DrawnPixels(form.Screen()), expected);
+  EXPECT_EQ(paint_box.Canvas()->PenPos(), run.back().to);
+}
 
 }  // namespace

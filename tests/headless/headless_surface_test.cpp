@@ -23,8 +23,11 @@ TEST(HeadlessSurface, PixelsOffTheScreenStayBackgroundThroughDrawingAndResizing)
   const Rect everything{0, 0, 40000, 40000};
   const platform::DrawTarget target{
       .form = form, .origin = {0, 0}, .clip = everything, .color = kInk};
-  backend.DrawLine(target, {0, 0}, {2000, 2000});     // a diagonal
-  backend.DrawLine(target, {0, 1070}, {2000, 1070});  // along the bottom
+  const platform::LineSegment lines[] = {
+      {{0, 0}, {2000, 2000}},     // a diagonal
+      {{0, 1070}, {2000, 1070}},  // along the bottom
+  };
+  backend.DrawLines(target, lines);
 
   const struct {
     Point pixel;

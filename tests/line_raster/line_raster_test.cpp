@@ -152,6 +152,23 @@ TEST(LineRasterTest, BackwardsLineCoversTheSamePixels) {
   }
 }
 
+// Lines of one or two pixels are not walked; they, and the lines just longer, have the pixels
+// of the walk, in its order.
+TEST(LineRasterTest, ShortLinesHaveTheWalksPixels) {
+  const Point from{-7, 9};
+  for (std::int32_t dx = -3; dx <= 3; ++dx) {
+    for (std::int32_t dy = -3; dy <= 3; ++dy) {
+      const Point to{from.x + dx, from.y + dy};
+      std::vector<Point> walked;
+      const raster_detail::LineWalk walk = raster_detail::WalkOf(from, to);
+      raster_detail::Walk(walk, 0, walk.length, [&walked](Point p) { walked.push_back(p); });
+      std::vector<Point> pixels;
+      RasterizeLine(from, to, pixels);
+      EXPECT_EQ(pixels, walked) << "dx " << dx << " dy " << dy;
+    }
+  }
+}
+
 std::vector<Point> PixelsIn(Point from, Point to, const Rect& clip) {
   std::vector<Point> pixels;
   ForEachLinePixelIn(from, to, clip, [&pixels](Point p) { pixels.push_back(p); });

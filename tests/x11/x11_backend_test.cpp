@@ -61,18 +61,13 @@ struct BackendOnXvfb {
   std::unique_ptr<platform::Backend> backend;
 };
 
-struct Line {
-  Point from;
-  Point to;
-};
-
 // What the window should show: the lines' pixels inside the clip and the window.
-Image Expected(const std::vector<Line>& lines, platform::Size window_size, Point origin,
+Image Expected(const std::vector<platform::LineSegment>& lines, platform::Size window_size, Point origin,
                const Rect& clip, Rgb background, Rgb color) {
   Image image{.size = window_size,
               .pixels = std::vector<Rgb>(window_size.width * window_size.height, background)};
   const Rect window{0, 0, window_size.width, window_size.height};
-  for (const Line& line : lines) {
+  for (const platform::LineSegment& line : lines) {
     std::vector<Point> pixels;
     platform::RasterizeLine(line.from, line.to, pixels);
     for (const Point p : pixels) {
@@ -85,12 +80,15 @@ Image Expected(const std::vector<Line>& lines, platform::Size window_size, Point
   return image;
 }
 
+// The lines go to the backend one per call, all in one call, and in runs of a few, so that
+// some runs lie wholly outside the clip, some wholly inside, and some reach across its edges
+// in different directions: the window shows the same pixels each way.
 TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
   constexpr Rgb kBackground{240, 240, 240};
   constexpr Rgb kColor{200, 30, 100};
   constexpr platform::Size kWindow{120, 90};
   constexpr Point kOrigin{8, 8};
-  const std::vector<Line> lines = {
+  const std::vector<platform::LineSegment> lines = {
       {{-20, 10}, {200, 10}},   // across the whole width
       {{30, -30}, {30, 200}},   // across the whole height
       {{-10, -10}, {130, 95}},  // a diagonal through both corners
@@ -102,6 +100,23 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
       {{-5, 30}, {20, 25}},
       {{60, 20}, {80, 25}},
       {{20, 40}, {25, 60}},
+      // Short lines at the first clip's edges, half in and half out, or in with an end point
+      // on the edge: left, right, right, bottom, bottom, top.
+      {{4, 10}, {6, 11}},
+      {{68, 20}, {70, 21}},
+      {{69, 30}, {71, 29}},
+      {{30, 50}, {31, 52}},
+      {{40, 51}, {41, 52}},
+      {{6, 2}, {7, 4}},
+      // Short lines across the window's right and bottom edges, outside the first clip.
+      {{111, 60}, {113, 61}},
+      {{50, 81}, {51, 83}},
+  };
+  // The lengths of the runs the lines are drawn in, in order.
+  const std::vector<std::vector<std::size_t>> splits = {
+      std::vector<std::size_t>(lines.size(), 1),
+      {lines.size()},
+      {3, 2, 1, 4, 2, 4, 2},
   };
   // Relative to the origin: one inside the window, one beyond its right and bottom edges.
   const std::vector<Rect> clips = {{5, 3, 70, 52}, {-4, 2, 150, 100}};
@@ -110,7 +125,9 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
   platform::Backend& backend = *x11.backend;
   XSession& session = x11.session;
   IgnoredEvents events;
-  for (std::size_t i = 0; i < clips.size(); ++i) {
+  for (std::size_t i = 0; i < clips.size() * splits.size(); ++i) {
+    const Rect& clip = clips[i % clips.size()];
+    const std::vector<std::size_t>& split = splits[i / clips.size()];
     SCOPED_TRACE(i);
     const platform::Handle form = backend.CreateForm(
         {.caption = "Lines",
@@ -120,12 +137,15 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
     backend.ShowForm(form, platform::kNoHandle);
     ASSERT_EQ(session.WaitForWindowOf(getpid(), 10s), form);
     backend.ProcessMessages(events);
-    for (const Line& line : lines) {
-      backend.DrawLine({form, kOrigin, clips[i], kColor}, line.from, line.to);
+    ASSERT_EQ(std::accumulate(split.begin(), split.end(), std::size_t{0}), lines.size());
+    std::span<const platform::LineSegment> rest(lines);
+    for (const std::size_t length : split) {
+      backend.DrawLines({form, kOrigin, clip, kColor}, rest.first(length));
+      rest = rest.subspan(length);
     }
     backend.ProcessMessages(events);  // sends what was drawn
 
-    const Image expected = Expected(lines, kWindow, kOrigin, clips[i], kBackground, kColor);
+    const Image expected = Expected(lines, kWindow, kOrigin, clip, kBackground, kColor);
     ASSERT_GT(std::count(expected.pixels.begin(), expected.pixels.end(), kColor), 100);
     const Image actual = session.CaptureWhen(
         form, [&](const Image& image) { return image.pixels == expected.pixels; }, 10s);
@@ -158,7 +178,8 @@ TEST(X11Backend, LoadsNoCursorLibraryForItsBitmaps) {
       {.caption = "Bitmaps", .client_bounds = Rect::FromBounds(10, 10, 60, 40), .background = {}});
   backend.ShowForm(form, platform::kNoHandle);
   ASSERT_EQ(x11.session.WaitForWindowOf(getpid(), 10s), form);
-  backend.DrawLine({form, {0, 0}, {0, 0, 60, 40}, {0, 0, 0}}, {1, 1}, {50, 30});
+  const platform::LineSegment line{{1, 1}, {50, 30}};
+  backend.DrawLines({form, {0, 0}, {0, 0, 60, 40}, {0, 0, 0}}, {&line, 1});
   backend.ProcessMessages(events);
   ASSERT_FALSE(x11.session.ItemsProperty(form, "WM_HINTS").empty());
   EXPECT_EQ(dlopen("libXcursor.so.1", RTLD_NOW | RTLD_NOLOAD), nullptr);
