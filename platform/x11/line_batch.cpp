@@ -34,11 +34,10 @@ void LineBatch::Begin(const DrawTarget& target, Size window_size) {
 
 namespace {
 
-// Sets the pixels it is called with in a mask. The byte of the last pixel is kept in a register
-// until a pixel falls into another byte, so that neighbouring pixels do not wait for each
-// other's store to the same byte; it is stored at the latest when the plotter goes away. Mask,
-// stride and corner are copies: a store to the mask could alias the batch's members, which
-// would then be read again for every pixel.
+// Sets the pixels it is called with in a mask, each with one read and write of its byte: the
+// figure's lines are mostly one or two pixels long, too short for keeping a byte in a register
+// to pay. Mask, stride and corner are copies: a store to the mask could alias the batch's
+// members, which would then be read again for every pixel.
 class MaskPlotter {
  public:
   // Pixel p is bit (p.x - corner.x) % 8 of byte (p.x - corner.x) / 8 of row p.y - corner.y.
@@ -46,27 +45,16 @@ class MaskPlotter {
       : mask_(mask), stride_(stride), corner_(corner) {}
   MaskPlotter(const MaskPlotter&) = delete;
   MaskPlotter& operator=(const MaskPlotter&) = delete;
-  ~MaskPlotter() {
-    if (byte_ != nullptr) *byte_ |= static_cast<std::uint8_t>(bits_);
-  }
   void operator()(Point p) {
     const auto x = static_cast<std::uint32_t>(p.x - corner_.x);
     const auto y = static_cast<std::uint32_t>(p.y - corner_.y);
-    std::uint8_t* const here = mask_ + y * stride_ + x / 8;
-    if (here != byte_) {
-      if (byte_ != nullptr) *byte_ |= static_cast<std::uint8_t>(bits_);
-      byte_ = here;
-      bits_ = 0;
-    }
-    bits_ |= 1U << (x % 8);
+    mask_[y * stride_ + x / 8] |= static_cast<std::uint8_t>(1U << (x % 8));
   }
 
  private:
   std::uint8_t* const mask_;
   const std::size_t stride_;
   const Point corner_;
-  std::uint8_t* byte_ = nullptr;
-  unsigned bits_ = 0;
 };
 
 // Out of the way of the lines inside the clip, which then need fewer registers.
@@ -78,39 +66,36 @@ class MaskPlotter {
 }  // namespace
 
 void LineBatch::Add(std::span<const LineSegment> lines) {
-  // The box of all end points holds every pixel of the lines. Cut to the clip, it only grows
-  // the fill beyond what was set, never draws more, as unset bits leave the window alone.
-  std::int32_t left = clip_.right;
-  std::int32_t top = clip_.bottom;
-  std::int32_t last_x = clip_.left - 1;
-  std::int32_t last_y = clip_.top - 1;
-  for (const LineSegment& line : lines) {
-    left = std::min({left, line.from.x, line.to.x});
-    top = std::min({top, line.from.y, line.to.y});
-    last_x = std::max({last_x, line.from.x, line.to.x});
-    last_y = std::max({last_y, line.from.y, line.to.y});
-  }
-  const Point corner{clip_.left, clip_.top};
-  const Rect box{std::max(left, clip_.left) - corner.x, std::max(top, clip_.top) - corner.y,
-                 std::min(last_x, clip_.right - 1) + 1 - corner.x,
-                 std::min(last_y, clip_.bottom - 1) + 1 - corner.y};
-  if (box.IsEmpty()) return;  // no line reaches into the clip
-  dirty_ = {std::min(dirty_.left, box.left), std::min(dirty_.top, box.top),
-            std::max(dirty_.right, box.right), std::max(dirty_.bottom, box.bottom)};
-  const Rect clip = clip_;  // copies: a store to the mask could alias the members
+  if (clip_.IsEmpty()) return;
+  // Copies: a store to the mask could alias the members.
+  const Rect clip = clip_;
+  const Point corner{clip.left, clip.top};
   std::uint8_t* const mask = mask_.data();
   const std::size_t stride = stride_;
+  // The box of the end points of all lines holds every pixel of them.
+  Rect box{clip.right, clip.bottom, clip.left - 1, clip.top - 1};
   for (const LineSegment& line : lines) {
-    const bool inside = std::min(line.from.x, line.to.x) >= clip.left &&
-                        std::min(line.from.y, line.to.y) >= clip.top &&
-                        std::max(line.from.x, line.to.x) < clip.right &&
-                        std::max(line.from.y, line.to.y) < clip.bottom;
-    if (inside) {
+    const std::int32_t left = std::min(line.from.x, line.to.x);
+    const std::int32_t top = std::min(line.from.y, line.to.y);
+    const std::int32_t last_x = std::max(line.from.x, line.to.x);
+    const std::int32_t last_y = std::max(line.from.y, line.to.y);
+    box = {std::min(box.left, left), std::min(box.top, top), std::max(box.right, last_x),
+           std::max(box.bottom, last_y)};
+    // Without a branch for each side: most lines are inside.
+    if ((left >= clip.left) & (top >= clip.top) & (last_x < clip.right) & (last_y < clip.bottom)) {
       ForEachLinePixel(line.from, line.to, MaskPlotter(mask, stride, corner));
     } else {
       AddClipped(line.from, line.to, clip, mask, stride);
     }
   }
+  // Cut to the clip, the box may take in more than the pixels set, which only grows the fill
+  // and never draws more: unset bits leave the window alone.
+  box = {std::max(box.left, clip.left) - corner.x, std::max(box.top, clip.top) - corner.y,
+         std::min(box.right, clip.right - 1) + 1 - corner.x,
+         std::min(box.bottom, clip.bottom - 1) + 1 - corner.y};
+  if (box.IsEmpty()) return;
+  dirty_ = {std::min(dirty_.left, box.left), std::min(dirty_.top, box.top),
+            std::max(dirty_.right, box.right), std::max(dirty_.bottom, box.bottom)};
 }
 
 void LineBatch::Flush() {
