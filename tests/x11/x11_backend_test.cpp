@@ -111,15 +111,31 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
       // Short lines across the window's right and bottom edges, outside the first clip.
       {{111, 60}, {113, 61}},
       {{50, 81}, {51, 83}},
+      // Short lines from just outside an edge inwards, at the first clip and at the third:
+      // right, bottom, left, top.
+      {{70, 25}, {66, 26}},
+      {{45, 52}, {46, 48}},
+      {{4, 15}, {8, 16}},
+      {{12, 2}, {13, 6}},
+      {{64, 20}, {60, 21}},
+      {{30, 40}, {31, 36}},
+      {{-1, 10}, {3, 11}},
+      {{20, -1}, {21, 3}},
   };
-  // The lengths of the runs the lines are drawn in, in order.
-  const std::vector<std::vector<std::size_t>> splits = {
-      std::vector<std::size_t>(lines.size(), 1),
-      {lines.size()},
-      {3, 2, 1, 4, 2, 4, 2},
-  };
-  // Relative to the origin: one inside the window, one beyond its right and bottom edges.
-  const std::vector<Rect> clips = {{5, 3, 70, 52}, {-4, 2, 150, 100}};
+  // The lengths of the runs the lines are drawn in, in order: one line each, each sent to the
+  // server on its own; all at once; and runs of 3, 2, 1 and 4 lines over and over.
+  std::vector<std::vector<std::size_t>> splits = {std::vector<std::size_t>(lines.size(), 1),
+                                                  {lines.size()},
+                                                  {}};
+  constexpr std::size_t kCycle[] = {3, 2, 1, 4};
+  for (std::size_t drawn = 0, i = 0; drawn < lines.size(); ++i) {
+    const std::size_t length = std::min(kCycle[i % 4], lines.size() - drawn);
+    splits.back().push_back(length);
+    drawn += length;
+  }
+  // Relative to the origin: one inside the window, one beyond its right and bottom edges, and
+  // one whose mask rows have no padding (64 pixels wide).
+  const std::vector<Rect> clips = {{5, 3, 70, 52}, {-4, 2, 150, 100}, {0, 0, 64, 40}};
 
   BackendOnXvfb x11;
   platform::Backend& backend = *x11.backend;
@@ -142,6 +158,7 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
     for (const std::size_t length : split) {
       backend.DrawLines({form, kOrigin, clip, kColor}, rest.first(length));
       rest = rest.subspan(length);
+      if (&split == &splits.front()) backend.ProcessMessages(events);
     }
     backend.ProcessMessages(events);  // sends what was drawn
 
