@@ -32,23 +32,26 @@ bool ForEachImage(std::span<const std::byte> file, Visit visit) {
 
 }  // namespace
 
-std::vector<IconImage> ReadIconImages(std::span<const std::byte> file) {
-  std::vector<IconImage> images;
-  const bool whole =
-      ForEachImage(file, [&](std::uint32_t width, std::uint32_t height, std::size_t first) {
-        IconImage image{.width = static_cast<std::int32_t>(width),
-                        .height = static_cast<std::int32_t>(height),
-                        .argb = std::vector<std::uint32_t>(std::size_t{width} * height)};
-        for (std::size_t i = 0; i < image.argb.size(); ++i)
-          image.argb[i] = ValueAt(file, first + i);
-        images.push_back(std::move(image));
-      });
-  if (!whole) images.clear();
-  return images;
-}
-
 bool HasIconImages(std::span<const std::byte> file) {
   return ForEachImage(file, [](std::uint32_t, std::uint32_t, std::size_t) {});
+}
+
+std::optional<IconImage> ReadIconImage(std::span<const std::byte> file, Size size) {
+  std::optional<std::size_t> first_pixel;
+  std::size_t pixels = 0;
+  const bool whole = ForEachImage(file, [&](std::uint32_t width, std::uint32_t height,
+                                            std::size_t first) {
+    if (first_pixel || std::int64_t{width} != size.width || std::int64_t{height} != size.height) {
+      return;
+    }
+    first_pixel = first;
+    pixels = std::size_t{width} * height;
+  });
+  if (!whole || !first_pixel) return std::nullopt;
+  IconImage image{.width = size.width, .height = size.height, .argb = {}};
+  image.argb.reserve(pixels);
+  for (std::size_t i = 0; i < pixels; ++i) image.argb.push_back(ValueAt(file, *first_pixel + i));
+  return image;
 }
 
 }  // namespace platform::x11

@@ -4,13 +4,17 @@
 // The build converts the icon once, with icon-maker (tools/icon_maker/net_wm_icon.h), into
 // the values _NET_WM_ICON holds: for each image its width, its height and its pixels as
 // 0xAARRGGBB, rows top to bottom, each value 32 bits little-endian. So start-up only checks
-// the sizes and copies the values.
+// the sizes, hands the values to the server as they are (window_properties.h) and reads the
+// pixels of the one image that WM_HINTS shows.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
+
+#include "platform/geometry.h"
 
 namespace platform::x11 {
 
@@ -20,11 +24,11 @@ struct IconImage {
   std::vector<std::uint32_t> argb;  // 0xAARRGGBB, rows top to bottom
 };
 
-// The images of `file`, in its order; none if the file is not made of whole images of 1 to
-// 1024 pixels a side.
-std::vector<IconImage> ReadIconImages(std::span<const std::byte> file);
-
-// Whether ReadIconImages finds any image, from the sizes alone.
+// Whether `file` is made of whole images of 1 to 1024 pixels a side, at least one.
 bool HasIconImages(std::span<const std::byte> file);
+
+// The first image of `file` of that size; none if there is none, or if the file is not
+// made of whole images (HasIconImages).
+std::optional<IconImage> ReadIconImage(std::span<const std::byte> file, Size size);
 
 }  // namespace platform::x11

@@ -3,8 +3,11 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/backend.h"
@@ -33,12 +36,24 @@ Pixmap CreatePicture(Display* display, const PixelFormat& format, const IconImag
     std::free(data);
     throw EBackendError("out of memory");
   }
+  // Pixels of 32 bits in this machine's byte order, as a server on it usually takes them, are
+  // stored as they are; XPutPixel packs any other layout.
+  const bool native_words =
+      picture->bits_per_pixel == 32 &&
+      picture->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
   for (std::int32_t y = 0; y < image.height; ++y) {
+    char* row = data + static_cast<std::ptrdiff_t>(y) * picture->bytes_per_line;
     for (std::int32_t x = 0; x < image.width; ++x) {
       const std::uint32_t argb = image.argb[static_cast<std::size_t>(y) * image.width + x];
       const Rgb colour{static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
                        static_cast<std::uint8_t>(argb)};
-      XPutPixel(picture.get(), x, y, format.PixelOf(colour));
+      const unsigned long pixel = format.PixelOf(colour);
+      if (native_words) {
+        const auto word = static_cast<std::uint32_t>(pixel);
+        std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, &word, sizeof word);
+      } else {
+        XPutPixel(picture.get(), x, y, pixel);
+      }
     }
   }
   const Window root = RootWindow(display, screen);
@@ -76,14 +91,11 @@ IconPixmap::~IconPixmap() {
   XFreePixmap(display_, picture_);
 }
 
-const IconImage* HintsImage(const std::vector<IconImage>& images) {
-  for (const std::int32_t size : {48, 32}) {
-    const auto found = std::find_if(images.begin(), images.end(), [size](const IconImage& image) {
-      return image.width == size && image.height == size;
-    });
-    if (found != images.end()) return &*found;
+std::optional<IconImage> ReadHintsImage(std::span<const std::byte> file) {
+  for (const std::int32_t side : {48, 32}) {
+    if (std::optional<IconImage> image = ReadIconImage(file, {side, side})) return image;
   }
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace platform::x11

@@ -4,7 +4,9 @@
 // hints name it, or the hints must be replaced first.
 #pragma once
 
-#include <vector>
+#include <cstddef>
+#include <optional>
+#include <span>
 
 #include "platform/x11/ico_images.h"
 #include "platform/x11/pixel_format.h"
@@ -30,7 +32,8 @@ class IconPixmap {
   Pixmap mask_;
 };
 
-// The image for WM_HINTS: the 48 x 48 one, else the 32 x 32 one; nullptr if there is neither.
-const IconImage* HintsImage(const std::vector<IconImage>& images);
+// The image of the icon file `file` (ico_images.h) for WM_HINTS: the 48 x 48 one, else the
+// 32 x 32 one; none if there is neither.
+std::optional<IconImage> ReadHintsImage(std::span<const std::byte> file);
 
 }  // namespace platform::x11

@@ -25,16 +25,11 @@ PixelFormat::PixelFormat(Display* display)
   }
 }
 
-unsigned long PixelFormat::PixelOf(Rgb color) const {
-  return red_.Scale(color.red) | green_.Scale(color.green) | blue_.Scale(color.blue);
-}
-
 PixelFormat::Channel PixelFormat::ChannelOf(unsigned long mask) {
   return {.mask = mask, .shift = std::countr_zero(mask), .bits = std::popcount(mask)};
 }
 
-// An 8-bit value scaled to the channel's width, rounded to the nearest.
-unsigned long PixelFormat::Channel::Scale(std::uint8_t value) const {
+unsigned long PixelFormat::Channel::ScaleOther(std::uint8_t value) const {
   const unsigned long top = (1UL << bits) - 1;
   return ((value * top + 127) / 255) << shift & mask;
 }

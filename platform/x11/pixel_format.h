@@ -14,14 +14,22 @@ class PixelFormat {
   // The format of `display`'s default visual. Throws EBackendError unless it is TrueColor.
   explicit PixelFormat(Display* display);
 
-  unsigned long PixelOf(Rgb color) const;
+  // Inline: the icon's pixmap takes one for each of its pixels.
+  unsigned long PixelOf(Rgb color) const {
+    return red_.Scale(color.red) | green_.Scale(color.green) | blue_.Scale(color.blue);
+  }
 
  private:
   struct Channel {
     unsigned long mask;
     int shift;
     int bits;
-    unsigned long Scale(std::uint8_t value) const;
+    // An 8-bit value scaled to the channel's width, rounded to the nearest.
+    unsigned long Scale(std::uint8_t value) const {
+      if (bits == 8) return static_cast<unsigned long>(value) << shift & mask;  // the usual width
+      return ScaleOther(value);
+    }
+    unsigned long ScaleOther(std::uint8_t value) const;
   };
   static Channel ChannelOf(unsigned long mask);
 

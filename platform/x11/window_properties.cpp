@@ -1,13 +1,18 @@
 #include "platform/x11/window_properties.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -167,24 +172,25 @@ void SetWmHints(const X11Display& display, Window window, Window client_leader,
   XSetWMHints(display.Connection(), window, hints.get());
 }
 
-std::vector<unsigned long> NetWmIconData(const std::vector<IconImage>& images) {
-  std::size_t size = 0;
-  for (const IconImage& image : images) size += 2 + image.argb.size();
-  std::vector<unsigned long> data;
-  data.reserve(size);
-  for (const IconImage& image : images) {
-    data.push_back(static_cast<unsigned long>(image.width));
-    data.push_back(static_cast<unsigned long>(image.height));
-    data.insert(data.end(), image.argb.begin(), image.argb.end());
+void SetIconProperty(const X11Display& display, Window window, std::span<const std::byte> file) {
+  const auto values = static_cast<std::uint32_t>(file.size() / 4);
+  xcb_connection_t* connection = XGetXCBConnection(display.Connection());
+  const auto send = [&](const void* data) {
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window),
+                        static_cast<xcb_atom_t>(display.Atoms().net_wm_icon), XCB_ATOM_CARDINAL, 32,
+                        values, data);
+  };
+  if constexpr (std::endian::native == std::endian::little) {
+    send(file.data());
+  } else {
+    std::vector<std::uint32_t> native(values);
+    for (std::size_t i = 0; i < native.size(); ++i) {
+      for (int byte = 3; byte >= 0; --byte) {
+        native[i] = native[i] << 8 | std::to_integer<std::uint32_t>(file[i * 4 + byte]);
+      }
+    }
+    send(native.data());
   }
-  return data;
-}
-
-void SetIconProperty(const X11Display& display, Window window,
-                     const std::vector<unsigned long>& icon) {
-  XChangeProperty(display.Connection(), window, display.Atoms().net_wm_icon, XA_CARDINAL, 32,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
-                  static_cast<int>(icon.size()));
 }
 
 std::string EnvironmentLocale() {

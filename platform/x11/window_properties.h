@@ -4,11 +4,11 @@
 // the locale of its environment.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
-#include <vector>
 
 #include "platform/geometry.h"
-#include "platform/x11/ico_images.h"
 #include "platform/x11/icon_pixmap.h"
 #include "platform/x11/x11_display.h"
 #include "platform/x11/xlib_handles.h"
@@ -30,11 +30,10 @@ void SetFormProperties(const X11Display& display, Window window, const std::stri
 void SetWmHints(const X11Display& display, Window window, Window client_leader,
                 const IconPixmap* icon);
 
-// The images as _NET_WM_ICON holds them: width, height, then the pixels as 0xAARRGGBB, for
-// each image. Xlib passes 32-bit property items as longs, whatever the size of a long.
-std::vector<unsigned long> NetWmIconData(const std::vector<IconImage>& images);
-void SetIconProperty(const X11Display& display, Window window,
-                     const std::vector<unsigned long>& icon);
+// _NET_WM_ICON from the icon file `file` (ico_images.h), whose values are already the
+// property's. They go as they are, through XCB, which takes 32-bit items as 32 bits: no copy,
+// where Xlib would want them widened to longs first.
+void SetIconProperty(const X11Display& display, Window window, std::span<const std::byte> file);
 
 // The locale the environment asks for, as POSIX resolves LC_CTYPE: LC_ALL, else LC_CTYPE,
 // else LANG, the first that is set and not empty; "C" if none is.

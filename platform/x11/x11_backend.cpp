@@ -59,8 +59,8 @@ std::optional<std::span<const std::byte>> X11Backend::FindResource(std::string_v
   return FindEmbeddedResource(resources_, name);
 }
 
-// The icon is decoded when a form needs it, once for all the forms there are then: the
-// program loads it before it creates its form.
+// The icon's pixmap is made when a form needs it, once for all the forms there are then: the
+// program loads the icon before it creates its form.
 bool X11Backend::LoadApplicationIcon(std::string_view name) {
   const auto file = FindResource(name);
   if (!file || !x11::HasIconImages(*file)) return false;
@@ -68,21 +68,19 @@ bool X11Backend::LoadApplicationIcon(std::string_view name) {
   // The pixmap the forms' hints name goes only once they name the new one.
   std::unique_ptr<x11::IconPixmap> previous = std::move(icon_pixmap_);
   if (forms_.empty()) return true;
-  const std::vector<unsigned long> property = DecodeIcon();
+  MakeIconPixmap();
   for (const FormWindow& form : forms_) {
-    x11::SetIconProperty(display_, form.window, property);
+    x11::SetIconProperty(display_, form.window, *icon_file_);
     x11::SetWmHints(display_, form.window, client_leader_, icon_pixmap_.get());
   }
   return true;
 }
 
-std::vector<unsigned long> X11Backend::DecodeIcon() {
-  const std::vector<x11::IconImage> images = x11::ReadIconImages(*icon_file_);
-  const x11::IconImage* image = x11::HintsImage(images);
-  if (icon_pixmap_ == nullptr && image != nullptr) {
+void X11Backend::MakeIconPixmap() {
+  if (icon_pixmap_ != nullptr) return;
+  if (const std::optional<x11::IconImage> image = x11::ReadHintsImage(*icon_file_)) {
     icon_pixmap_ = std::make_unique<x11::IconPixmap>(display_.Connection(), format_, *image);
   }
-  return x11::NetWmIconData(images);
 }
 
 Handle X11Backend::CreateForm(const FormParams& params) {
@@ -98,10 +96,10 @@ Handle X11Backend::CreateForm(const FormParams& params) {
       display, DefaultRootWindow(display), bounds.left, bounds.top, Extent(bounds.Width()),
       Extent(bounds.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
       CWBackPixel | CWBackingStore | CWBitGravity | CWEventMask, &attributes);
-  const std::vector<unsigned long> icon = icon_file_ ? DecodeIcon() : std::vector<unsigned long>{};
+  if (icon_file_) MakeIconPixmap();
   x11::SetFormProperties(display_, window, params.caption, bounds, client_leader_,
                          icon_pixmap_.get());
-  if (icon_file_) x11::SetIconProperty(display_, window, icon);
+  if (icon_file_) x11::SetIconProperty(display_, window, *icon_file_);
   forms_.push_back({.window = window, .client = {bounds.Width(), bounds.Height()}});
   return window;
 }

@@ -100,9 +100,8 @@ class X11Backend final : public Backend {
   ButtonWindow* FindButton(x11::Window window);
   void Paint(const ButtonWindow& button);
   void TakeFocus(const FormWindow& form);
-  // The icon's images as _NET_WM_ICON holds them; makes the pixmap for WM_HINTS if there is
-  // none yet.
-  std::vector<unsigned long> DecodeIcon();
+  // Makes the pixmap of the icon for WM_HINTS if there is none yet.
+  void MakeIconPixmap();
 
   std::span<const EmbeddedResource> resources_;
   x11::X11Display display_;
@@ -111,9 +110,8 @@ class X11Backend final : public Backend {
   x11::LineBatch lines_;
   // Leads every form's window group; never mapped, it goes with the connection.
   x11::Window client_leader_;
-  // The application's icon file, decoded once for the forms that are created together: kept
-  // decoded, its pixels would stay in memory for the whole run. Its pixmap for WM_HINTS stays
-  // on the server.
+  // The application's icon file, whose values go to each form's _NET_WM_ICON as they are;
+  // its pixmap for WM_HINTS, made when the first form needs it, stays on the server.
   std::optional<std::span<const std::byte>> icon_file_;
   std::unique_ptr<x11::IconPixmap> icon_pixmap_;
   std::vector<FormWindow> forms_;

@@ -5,13 +5,15 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
 
 using platform::x11::HasIconImages;
 using platform::x11::IconImage;
-using platform::x11::ReadIconImages;
+using platform::x11::ReadIconImage;
 
 // 32-bit values, little-endian.
 std::vector<std::byte> File(std::initializer_list<std::uint32_t> values) {
@@ -22,18 +24,28 @@ std::vector<std::byte> File(std::initializer_list<std::uint32_t> values) {
   return bytes;
 }
 
-TEST(IconImages, ReadsEachImageInTheFilesOrder) {
-  const std::vector<std::byte> file =
-      File({2, 1, 0xFF102030, 0x80112131, 1, 2, 0x01020304, 0xFFFFFFFF});
+TEST(IconImages, ReadsTheFirstImageOfTheSizeAsked) {
+  const std::vector<std::byte> file = File(
+      {2, 1, 0xFF102030, 0x80112131, 1, 2, 0x01020304, 0xFFFFFFFF, 2, 1, 0x55555555, 0x66666666});
   ASSERT_TRUE(HasIconImages(file));
-  const std::vector<IconImage> images = ReadIconImages(file);
-  ASSERT_EQ(images.size(), 2u);
-  EXPECT_EQ(images[0].width, 2);
-  EXPECT_EQ(images[0].height, 1);
-  EXPECT_EQ(images[0].argb, (std::vector<std::uint32_t>{0xFF102030, 0x80112131}));
-  EXPECT_EQ(images[1].width, 1);
-  EXPECT_EQ(images[1].height, 2);
-  EXPECT_EQ(images[1].argb, (std::vector<std::uint32_t>{0x01020304, 0xFFFFFFFF}));
+  const struct {
+    platform::Size size;
+    std::vector<std::uint32_t> argb;  // none: no image of that size
+  } kCases[] = {
+      {{2, 1}, {0xFF102030, 0x80112131}},
+      {{1, 2}, {0x01020304, 0xFFFFFFFF}},
+      {{1, 1}, {}},
+      {{2, 2}, {}},
+  };
+  for (const auto& c : kCases) {
+    const std::optional<IconImage> image = ReadIconImage(file, c.size);
+    const std::string size = std::to_string(c.size.width) + "x" + std::to_string(c.size.height);
+    ASSERT_EQ(image.has_value(), !c.argb.empty()) << size;
+    if (!image) continue;
+    EXPECT_EQ(image->width, c.size.width) << size;
+    EXPECT_EQ(image->height, c.size.height) << size;
+    EXPECT_EQ(image->argb, c.argb) << size;
+  }
 }
 
 TEST(IconImages, RefusesAFileThatIsNotWholeImages) {
@@ -57,7 +69,9 @@ TEST(IconImages, RefusesAFileThatIsNotWholeImages) {
   };
   for (const Case& c : kCases) {
     EXPECT_FALSE(HasIconImages(c.file)) << c.what;
-    EXPECT_TRUE(ReadIconImages(c.file).empty()) << c.what;
+    for (const platform::Size size : {platform::Size{1, 1}, platform::Size{2, 2}}) {
+      EXPECT_FALSE(ReadIconImage(c.file, size).has_value()) << c.what;
+    }
   }
 }
 

@@ -333,6 +333,42 @@ void XSession::SendDeleteWindow(WindowId window) {
   Sync();
 }
 
+void XSession::RedirectMapRequests() {
+  XSelectInput(display_, DefaultRootWindow(display_), SubstructureRedirectMask);
+  Sync();
+}
+
+WindowId XSession::WaitForMapRequest(std::chrono::milliseconds timeout) {
+  WindowId window = 0;
+  PollUntil(timeout, [&] {
+    while (XPending(display_) > 0) {
+      XEvent event{};
+      XNextEvent(display_, &event);
+      if (event.type == MapRequest) {
+        window = event.xmaprequest.window;
+        return true;
+      }
+    }
+    return false;
+  });
+  return window;
+}
+
+void XSession::WatchProperties(WindowId window) {
+  XSelectInput(display_, window, PropertyChangeMask);
+  Sync();
+}
+
+std::vector<std::string> XSession::ChangedProperties(WindowId window) {
+  Sync();
+  std::vector<std::string> names;
+  XEvent event{};
+  while (XCheckTypedWindowEvent(display_, window, PropertyNotify, &event)) {
+    names.push_back(AtomName(event.xproperty.atom));
+  }
+  return names;
+}
+
 void XSession::CloseThroughWindowManager(WindowId window) {
   SendClientMessage(window, "_NET_CLOSE_WINDOW", {CurrentTime, kSourcePager},
                     DefaultRootWindow(display_), SubstructureRedirectMask | SubstructureNotifyMask);

@@ -88,6 +88,18 @@ class XSession {
   WindowId CreateManagedWindow(const platform::Rect& screen_area);
   void Destroy(WindowId window);
   void SendDeleteWindow(WindowId window);
+  // Takes the window manager's part in the mapping of top-level windows (SubstructureRedirect
+  // on the root window, so no window manager may run): from now on a window that asks to be
+  // mapped stays unmapped, its request reported by WaitForMapRequest, until Map maps it.
+  void RedirectMapRequests();
+  // The window of the next map request since RedirectMapRequests; 0 if none comes by `timeout`.
+  // Whatever this session was told before that request is passed over.
+  WindowId WaitForMapRequest(std::chrono::milliseconds timeout);
+  // Reports the changes of `window`'s properties from now on, to ChangedProperties.
+  void WatchProperties(WindowId window);
+  // The names of the properties of `window` changed since the session last looked at what it
+  // was told (WaitForMapRequest or this), in the server's order.
+  std::vector<std::string> ChangedProperties(WindowId window);
   // Asks the window manager to close `window` (_NET_CLOSE_WINDOW), as its close button does.
   void CloseThroughWindowManager(WindowId window);
   // Sends `window` a _NET_WM_PING and waits for its answer on the root window. An answer
