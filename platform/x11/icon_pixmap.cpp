@@ -41,13 +41,17 @@ Pixmap CreatePicture(Display* display, const PixelFormat& format, const IconImag
   const bool native_words =
       picture->bits_per_pixel == 32 &&
       picture->byte_order == (std::endian::native == std::endian::little ? LSBFirst : MSBFirst);
+  // Copies of their own, which the stores into the image's bytes cannot change: the loop
+  // need not read them again for each pixel.
+  const PixelFormat pixel_format = format;
+  const std::uint32_t* argb = image.argb.data();
+  const std::ptrdiff_t bytes_per_line = picture->bytes_per_line;
   for (std::int32_t y = 0; y < image.height; ++y) {
-    char* row = data + static_cast<std::ptrdiff_t>(y) * picture->bytes_per_line;
-    for (std::int32_t x = 0; x < image.width; ++x) {
-      const std::uint32_t argb = image.argb[static_cast<std::size_t>(y) * image.width + x];
-      const Rgb colour{static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
-                       static_cast<std::uint8_t>(argb)};
-      const unsigned long pixel = format.PixelOf(colour);
+    char* row = data + y * bytes_per_line;
+    for (std::int32_t x = 0; x < image.width; ++x, ++argb) {
+      const Rgb colour{static_cast<std::uint8_t>(*argb >> 16),
+                       static_cast<std::uint8_t>(*argb >> 8), static_cast<std::uint8_t>(*argb)};
+      const unsigned long pixel = pixel_format.PixelOf(colour);
       if (native_words) {
         const auto word = static_cast<std::uint32_t>(pixel);
         std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, &word, sizeof word);
