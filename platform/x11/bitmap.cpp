@@ -1,19 +1,14 @@
 #include "platform/x11/bitmap.h"
 
-#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <xcb/xcb.h>
+
+#include "platform/x11/xlib_requests.h"
 
 namespace platform::x11 {
 
 Pixmap CreateBitmap(Display* display, Drawable drawable, Size size) {
-  xcb_connection_t* connection = XGetXCBConnection(display);
-  const xcb_pixmap_t pixmap = xcb_generate_id(connection);
-  xcb_create_pixmap(connection, 1, pixmap, static_cast<xcb_drawable_t>(drawable),
-                    static_cast<std::uint16_t>(size.width),
-                    static_cast<std::uint16_t>(size.height));
-  return pixmap;
+  return RequestBitmap(display, drawable, size);
 }
 
 bool DescribeBits(XImage& image, Size size, const std::uint8_t* bits, std::size_t row_bytes,

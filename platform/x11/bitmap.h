@@ -5,9 +5,9 @@
 // on the spot, in case the bitmap is to become a cursor; libXcursor loads libXrender and asks
 // the server twice about the RENDER extension. The program makes bitmaps for its icon's mask
 // before its window shows and for its lines' mask, and none of them ever becomes a cursor. So
-// the CreatePixmap request goes through XCB (Xlib hands XCB its own pending requests first,
-// so the order of requests stays as written), and images go in with GXor onto cleared bits
-// (PutBits), which Xlib does not hand on.
+// the CreatePixmap request is written out as Xlib writes it, without the notice
+// (xlib_requests.h), and images go in with GXor onto cleared bits (PutBits), which Xlib does
+// not hand on.
 #pragma once
 
 #include <cstddef>

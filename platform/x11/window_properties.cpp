@@ -1,12 +1,10 @@
 #include "platform/x11/window_properties.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/x11/xlib_requests.h"
 
 namespace platform::x11 {
 namespace {
@@ -173,24 +172,21 @@ void SetWmHints(const X11Display& display, Window window, Window client_leader,
 }
 
 void SetIconProperty(const X11Display& display, Window window, std::span<const std::byte> file) {
-  const auto values = static_cast<std::uint32_t>(file.size() / 4);
-  xcb_connection_t* connection = XGetXCBConnection(display.Connection());
-  const auto send = [&](const void* data) {
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window),
-                        static_cast<xcb_atom_t>(display.Atoms().net_wm_icon), XCB_ATOM_CARDINAL, 32,
-                        values, data);
-  };
+  const Atom property = display.Atoms().net_wm_icon;
   if constexpr (std::endian::native == std::endian::little) {
-    send(file.data());
-  } else {
-    std::vector<std::uint32_t> native(values);
-    for (std::size_t i = 0; i < native.size(); ++i) {
-      for (int byte = 3; byte >= 0; --byte) {
-        native[i] = native[i] << 8 | std::to_integer<std::uint32_t>(file[i * 4 + byte]);
-      }
-    }
-    send(native.data());
+    if (ReplaceProperty32(display.Connection(), window, property, XA_CARDINAL, file)) return;
   }
+  // Else the values widened to longs for Xlib, which sends a request of the extended length
+  // (BIG-REQUESTS) if need be.
+  std::vector<unsigned long> items(file.size() / 4);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    for (int byte = 3; byte >= 0; --byte) {
+      items[i] = items[i] << 8 | std::to_integer<unsigned long>(file[i * 4 + byte]);
+    }
+  }
+  XChangeProperty(display.Connection(), window, property, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(items.data()),
+                  static_cast<int>(items.size()));
 }
 
 std::string EnvironmentLocale() {

@@ -31,8 +31,8 @@ void SetWmHints(const X11Display& display, Window window, Window client_leader,
                 const IconPixmap* icon);
 
 // _NET_WM_ICON from the icon file `file` (ico_images.h), whose values are already the
-// property's. They go as they are, through XCB, which takes 32-bit items as 32 bits: no copy,
-// where Xlib would want them widened to longs first.
+// property's. On a little-endian machine they go to the server as they are, in one write with
+// the requests before them (xlib_requests.h).
 void SetIconProperty(const X11Display& display, Window window, std::span<const std::byte> file);
 
 // The locale the environment asks for, as POSIX resolves LC_CTYPE: LC_ALL, else LC_CTYPE,

@@ -207,50 +207,58 @@ TEST(X11Backend, LoadsNoCursorLibraryForItsBitmaps) {
 
 // A window manager takes the icon when the window asks to be mapped and shows it from then
 // on: by that request the window carries the icon's images, value for value as the icon file
-// holds them, and its hints name the pixmap and its mask; neither changes after it.
+// holds them, and its hints name the pixmap and its mask; neither changes after it. An icon
+// of more than 256 KiB does not fit in one plain request.
 TEST(X11Backend, SetsTheIconBeforeTheWindowAsksToBeMapped) {
-  std::vector<std::uint32_t> values;  // two images; the pixels' top bits set and clear
-  for (const std::uint32_t side : {48U, 16U}) {
-    values.insert(values.end(), {side, side});
-    for (std::uint32_t pixel = 0; pixel < side * side; ++pixel) {
-      values.push_back(pixel % 3 == 0 ? 0x00000000 : 0xFF102030 + pixel * side);
+  const struct {
+    const char* name;
+    std::vector<std::uint32_t> sides;
+  } cases[] = {{"48 and 16 pixels a side", {48, 16}}, {"also 300 pixels a side", {48, 300}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint32_t> values;  // the pixels' top bits set and clear
+    for (const std::uint32_t side : c.sides) {
+      values.insert(values.end(), {side, side});
+      for (std::uint32_t pixel = 0; pixel < side * side; ++pixel) {
+        values.push_back(pixel % 3 == 0 ? 0x00000000 : 0xFF102030 + pixel * side);
+      }
     }
-  }
-  std::vector<std::byte> icon;
-  for (const std::uint32_t value : values) {
-    for (int shift = 0; shift < 32; shift += 8) icon.push_back(std::byte(value >> shift & 0xFF));
-  }
-  const platform::EmbeddedResource resources[] = {{"MAINICON", icon}};
-  BackendOnXvfb x11(resources);
-  XSession& session = x11.session;
-  session.RedirectMapRequests();
-  ASSERT_TRUE(x11.backend->LoadApplicationIcon("MAINICON"));
-  const platform::Handle form = x11.backend->CreateForm(
-      {.caption = "Icon", .client_bounds = Rect::FromBounds(10, 10, 60, 40), .background = {}});
-  session.WatchProperties(form);
-  x11.backend->ShowForm(form, platform::kNoHandle);
-  ASSERT_EQ(session.WaitForMapRequest(10s), form);
+    std::vector<std::byte> icon;
+    for (const std::uint32_t value : values) {
+      for (int shift = 0; shift < 32; shift += 8) icon.push_back(std::byte(value >> shift & 0xFF));
+    }
+    const platform::EmbeddedResource resources[] = {{"MAINICON", icon}};
+    BackendOnXvfb x11(resources);
+    XSession& session = x11.session;
+    session.RedirectMapRequests();
+    ASSERT_TRUE(x11.backend->LoadApplicationIcon("MAINICON"));
+    const platform::Handle form = x11.backend->CreateForm(
+        {.caption = "Icon", .client_bounds = Rect::FromBounds(10, 10, 60, 40), .background = {}});
+    session.WatchProperties(form);
+    x11.backend->ShowForm(form, platform::kNoHandle);
+    ASSERT_EQ(session.WaitForMapRequest(10s), form);
 
-  // Xlib hands the items over as longs, sign-extended.
-  const std::vector<unsigned long> items = session.ItemsProperty(form, "_NET_WM_ICON");
-  EXPECT_TRUE(std::equal(items.begin(), items.end(), values.begin(), values.end(),
-                         [](unsigned long item, std::uint32_t value) {
-                           return static_cast<std::uint32_t>(item) == value;
-                         }))
-      << "_NET_WM_ICON differs from the icon file";
-  const std::vector<unsigned long> hints = session.ItemsProperty(form, "WM_HINTS");
-  constexpr unsigned long kIconHints = 1 << 2 | 1 << 5;  // IconPixmapHint, IconMaskHint
-  ASSERT_EQ(hints.size(), 9U);                           // ICCCM 4.1.2.4
-  EXPECT_EQ(hints[0] & kIconHints, kIconHints);
-  EXPECT_EQ(session.GeometryOf(hints[3]).size, (platform::Size{48, 48}));
-  EXPECT_EQ(session.GeometryOf(hints[7]).depth, 1);
+    // Xlib hands the items over as longs, sign-extended.
+    const std::vector<unsigned long> items = session.ItemsProperty(form, "_NET_WM_ICON");
+    EXPECT_TRUE(std::equal(items.begin(), items.end(), values.begin(), values.end(),
+                           [](unsigned long item, std::uint32_t value) {
+                             return static_cast<std::uint32_t>(item) == value;
+                           }))
+        << "_NET_WM_ICON differs from the icon file";
+    const std::vector<unsigned long> hints = session.ItemsProperty(form, "WM_HINTS");
+    constexpr unsigned long kIconHints = 1 << 2 | 1 << 5;  // IconPixmapHint, IconMaskHint
+    ASSERT_EQ(hints.size(), 9U);                           // ICCCM 4.1.2.4
+    EXPECT_EQ(hints[0] & kIconHints, kIconHints);
+    EXPECT_EQ(session.GeometryOf(hints[3]).size, (platform::Size{48, 48}));
+    EXPECT_EQ(session.GeometryOf(hints[7]).depth, 1);
 
-  // Its connection closed, the backend's requests have all been handled.
-  x11.backend.reset();
-  const std::vector<std::string> later = session.ChangedProperties(form);
-  for (const char* property : {"_NET_WM_ICON", "WM_HINTS"}) {
-    EXPECT_EQ(std::count(later.begin(), later.end(), property), 0)
-        << property << " changes after the window asks to be mapped";
+    // Its connection closed, the backend's requests have all been handled.
+    x11.backend.reset();
+    const std::vector<std::string> later = session.ChangedProperties(form);
+    for (const char* property : {"_NET_WM_ICON", "WM_HINTS"}) {
+      EXPECT_EQ(std::count(later.begin(), later.end(), property), 0)
+          << property << " changes after the window asks to be mapped";
+    }
   }
 }
 
