@@ -63,8 +63,8 @@ struct BackendOnXvfb {
 };
 
 // What the window should show: the lines' pixels inside the clip and the window.
-Image Expected(const std::vector<platform::LineSegment>& lines, platform::Size window_size, Point origin,
-               const Rect& clip, Rgb background, Rgb color) {
+Image Expected(const std::vector<platform::LineSegment>& lines, platform::Size window_size,
+               Point origin, const Rect& clip, Rgb background, Rgb color) {
   Image image{.size = window_size,
               .pixels = std::vector<Rgb>(window_size.width * window_size.height, background)};
   const Rect window{0, 0, window_size.width, window_size.height};
@@ -125,9 +125,8 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
   };
   // The lengths of the runs the lines are drawn in, in order: one line each, each sent to the
   // server on its own; all at once; and runs of 3, 2, 1 and 4 lines over and over.
-  std::vector<std::vector<std::size_t>> splits = {std::vector<std::size_t>(lines.size(), 1),
-                                                  {lines.size()},
-                                                  {}};
+  std::vector<std::vector<std::size_t>> splits = {
+      std::vector<std::size_t>(lines.size(), 1), {lines.size()}, {}};
   constexpr std::size_t kCycle[] = {3, 2, 1, 4};
   for (std::size_t drawn = 0, i = 0; drawn < lines.size(); ++i) {
     const std::size_t length = std::min(kCycle[i % 4], lines.size() - drawn);
@@ -234,6 +233,11 @@ TEST(X11Backend, SetsTheIconBeforeTheWindowAsksToBeMapped) {
     ASSERT_TRUE(x11.backend->LoadApplicationIcon("MAINICON"));
     const platform::Handle form = x11.backend->CreateForm(
         {.caption = "Icon", .client_bounds = Rect::FromBounds(10, 10, 60, 40), .background = {}});
+    // The window is watched from the moment it exists on the server, which is once the
+    // backend has sent what it queued.
+    IgnoredEvents events;
+    x11.backend->ProcessMessages(events);
+    ASSERT_TRUE(session.WaitForCreation(form, 10s));
     session.WatchProperties(form);
     x11.backend->ShowForm(form, platform::kNoHandle);
     ASSERT_EQ(session.WaitForMapRequest(10s), form);

@@ -334,8 +334,19 @@ void XSession::SendDeleteWindow(WindowId window) {
 }
 
 void XSession::RedirectMapRequests() {
-  XSelectInput(display_, DefaultRootWindow(display_), SubstructureRedirectMask);
+  XSelectInput(display_, DefaultRootWindow(display_),
+               SubstructureRedirectMask | SubstructureNotifyMask);
   Sync();
+}
+
+bool XSession::WaitForCreation(WindowId window, std::chrono::milliseconds timeout) {
+  return PollUntil(timeout, [&] {
+    XEvent event{};
+    while (XCheckTypedEvent(display_, CreateNotify, &event)) {
+      if (event.xcreatewindow.window == window) return true;
+    }
+    return false;
+  });
 }
 
 WindowId XSession::WaitForMapRequest(std::chrono::milliseconds timeout) {

@@ -90,8 +90,13 @@ class XSession {
   void SendDeleteWindow(WindowId window);
   // Takes the window manager's part in the mapping of top-level windows (SubstructureRedirect
   // on the root window, so no window manager may run): from now on a window that asks to be
-  // mapped stays unmapped, its request reported by WaitForMapRequest, until Map maps it.
+  // mapped stays unmapped, its request reported by WaitForMapRequest, until Map maps it. The
+  // creation of top-level windows is reported too, to WaitForCreation.
   void RedirectMapRequests();
+  // Whether `window` has been created, as a top-level window, by `timeout` (since
+  // RedirectMapRequests): a client's window may exist in its own queue only, which this
+  // session's requests about it would meet as BadWindow.
+  bool WaitForCreation(WindowId window, std::chrono::milliseconds timeout);
   // The window of the next map request since RedirectMapRequests; 0 if none comes by `timeout`.
   // Whatever this session was told before that request is passed over.
   WindowId WaitForMapRequest(std::chrono::milliseconds timeout);
