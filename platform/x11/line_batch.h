@@ -1,21 +1,19 @@
 // Lines drawn on a window outside any repaint, collected and sent to the server at once.
 //
 // The pixels come from the class library's rasterizer, so they are exactly the ones the
-// other backends draw, each line's clipped to the mask once (ForEachLinePixelIn). They are
-// gathered in a one-bit mask of the clip rectangle; Flush
-// uploads the rows that hold pixels into a bitmap and fills their bounding box through it as
-// a stipple (FillStippled: bits that are 0 leave the window alone). A press of the button is
-// then two requests of some 40 KB instead of 46650 lines or 150000 points. The server clips
-// the fill to the part of the window that is visible at that moment, so what is covered or
-// off-screen is never drawn.
+// other backends draw. They are gathered in a one-bit mask of the clip rectangle
+// (raster/line_mask.h); Flush uploads the rows that hold pixels into a bitmap and fills their
+// bounding box through it as a stipple (FillStippled: bits that are 0 leave the window alone).
+// A press of the button is then two requests of some 40 KB instead of 46650 lines or 150000
+// points. The server clips the fill to the part of the window that is visible at that moment,
+// so what is covered or off-screen is never drawn.
 #pragma once
 
-#include <cstdint>
 #include <span>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/geometry.h"
+#include "platform/raster/line_mask.h"
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/xlib_handles.h"
 
@@ -35,7 +33,7 @@ class LineBatch {
   void Begin(const DrawTarget& target, Size window_size);
   // Adds the pixels of the lines (end points left out), relative to the target's origin,
   // clipped to its clip and to the window.
-  void Add(std::span<const LineSegment> lines);
+  void Add(std::span<const LineSegment> lines) { mask_.Add(lines); }
   // Sends the collected pixels (no round trip; the caller flushes the connection).
   void Flush();
   // Flushes and ends the batch: the next line begins a new one (the window changed size).
@@ -45,19 +43,13 @@ class LineBatch {
 
  private:
   void PrepareServerSide();
-  void ClearMask();
 
   Display* display_;
   const PixelFormat& format_;
   DrawTarget target_;
   bool holding_ = false;  // whether target_ is a batch's
-  Rect clip_;             // the target's clip within the window, relative to its origin
   unsigned long pixel_ = 0;
-  std::int32_t width_ = 0;  // of clip_
-  std::int32_t height_ = 0;
-  std::size_t stride_ = 0;          // bytes per mask row
-  std::vector<std::uint8_t> mask_;  // bit x % 8 of byte x / 8 of a row is pixel x
-  Rect dirty_;                      // the bounding box of the set bits, in mask coordinates
+  LineMask mask_;  // of the target's clip within the window, relative to its origin
 
   Pixmap stipple_ = kNoResource;
   Size stipple_size_;
