@@ -1,9 +1,10 @@
 // The figure's lines rasterized into the X11 backend's line mask, as a press of the button
 // gathers them: the 46650 lines of the figure, drawn beforehand, are added to a mask of the
-// paint box in runs of 256, as the figure's surface hands them over, and the mask is cleared
-// again, as the batch sends it. Once with the window large enough for the whole paint box,
-// where every line lies inside the mask, and once at the window's first size, where the mask
-// is cut to the window and many lines cross its edge or lie outside. Compare medians:
+// paint box in runs of 256, as the figure's surface hands them over; then the box around their
+// pixels is found and the mask cleared again, as the batch sends it. Once with the window
+// large enough for the whole paint box, where every line lies inside the mask, and once at the
+// window's first size, where the mask is cut to the window and many lines cross its edge or
+// lie outside. Compare medians:
 //   line-mask-benchmark --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 // It is built with the program's own compiler flags, so measure a release build.
 #include <benchmark/benchmark.h>
@@ -49,8 +50,7 @@ void FigureIntoMask(benchmark::State& state, platform::Size window) {
     for (std::size_t first = 0; first < lines.size(); first += kRunLength) {
       mask.Add(lines.subspan(first, std::min(kRunLength, lines.size() - first)));
     }
-    benchmark::DoNotOptimize(mask.Dirty());
-    benchmark::ClobberMemory();
+    benchmark::DoNotOptimize(mask.Bounds());
     mask.Clear();
   }
   state.counters["lines"] = benchmark::Counter(static_cast<double>(lines.size()),

@@ -2,9 +2,10 @@
 // batch of lines in one and sends its set bits to the server as a stipple (x11/line_batch.h).
 //
 // The pixels are the rasterizer's (line_raster.h), each line's clipped to the rectangle once
-// (ForEachLinePixelIn). The mask also keeps a box around the pixels set since it was last
-// cleared, widened once per run of lines, so that only that part needs to be sent and cleared
-// again.
+// (ForEachLinePixelIn). A short line inside the rectangle is set a row at a time from its
+// pattern (short_line_patterns.h), which the rasterizer worked out at compile time. The box
+// around the pixels set, the part of the mask to send, is found from the bits once per batch
+// rather than kept up for each line.
 #pragma once
 
 #include <cstddef>
@@ -29,23 +30,27 @@ class LineMask {
   const Rect& Area() const { return area_; }
   // The mask's size: the area's, a negative width or height taken as 0.
   Size Extent() const { return {width_, height_}; }
-  // A box holding every pixel set, in mask coordinates: pixel (x, y) of the mask is pixel
-  // (area.left + x, area.top + y) of the lines. Empty when none is set.
-  const Rect& Dirty() const { return dirty_; }
-  // Row y of the mask: pixel x is bit x % 8 of byte x / 8. Rows are padded to 32 bits.
-  const std::uint8_t* Row(std::int32_t y) const {
-    return bits_.data() + static_cast<std::size_t>(y) * stride_;
+  // The smallest box holding every pixel set, in mask coordinates: pixel (x, y) of the mask
+  // is pixel (area.left + x, area.top + y) of the lines. Empty when none is set. It looks at
+  // every row, unless no line was added since the mask was last cleared.
+  Rect Bounds() const;
+  // Row y of the mask, in 32-bit words: pixel x is bit x % 32 of word x / 32. The bits past
+  // the last pixel of a row are 0.
+  const std::uint32_t* Row(std::int32_t y) const {
+    return words_.data() + static_cast<std::size_t>(y) * row_words_;
   }
-  // The distance in bytes from one row to the next.
-  std::size_t Stride() const { return stride_; }
+  // The words of one row.
+  std::size_t RowWords() const { return row_words_; }
 
  private:
   Rect area_;
   std::int32_t width_ = 0;
   std::int32_t height_ = 0;
-  std::size_t stride_ = 0;
-  std::vector<std::uint8_t> bits_;
-  Rect dirty_;
+  std::size_t row_words_ = 0;
+  // The rows, and one word more: each row of a short line is or-ed into two words, the second
+  // one past the row's end when the first is its last word (with nothing set in it).
+  std::vector<std::uint32_t> words_;
+  bool drawn_ = false;  // whether a line was added since the mask was last cleared
 };
 
 }  // namespace platform

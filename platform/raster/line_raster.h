@@ -61,7 +61,8 @@ constexpr LineWalk WalkOf(Point from, Point to) {
 // Inlined into each caller's loop, as the walks of the figure's short lines cost little more
 // than a call.
 template <bool kXMajor, typename Plot>
-[[gnu::always_inline]] inline void WalkAlong(const LineWalk& walk, std::int64_t begin, std::int64_t end, Plot&& plot) {
+[[gnu::always_inline]] constexpr void WalkAlong(const LineWalk& walk, std::int64_t begin,
+                                                std::int64_t end, Plot&& plot) {
   const std::int64_t moved =
       begin == 0 ? 0 : (2 * walk.rise * begin + walk.length + walk.bias - 1) / (2 * walk.length);
   std::int64_t error = -walk.length + 2 * walk.rise * begin - 2 * walk.length * moved;
@@ -81,7 +82,8 @@ template <bool kXMajor, typename Plot>
 }
 
 template <typename Plot>
-[[gnu::always_inline]] inline void Walk(const LineWalk& walk, std::int64_t begin, std::int64_t end, Plot&& plot) {
+[[gnu::always_inline]] constexpr void Walk(const LineWalk& walk, std::int64_t begin,
+                                           std::int64_t end, Plot&& plot) {
   if (begin >= end) return;
   if (walk.x_major) {
     WalkAlong<true>(walk, begin, end, plot);
@@ -127,9 +129,9 @@ inline constexpr std::int64_t kLongestClippedDirectly = std::int64_t{1} << 30;
 }  // namespace raster_detail
 
 // Calls plot(Point) for each pixel of the line from `from` to `to`, in drawing order, end
-// point left out. Takes time proportional to the line's length.
+// point left out. Takes time proportional to the line's length. Usable at compile time.
 template <typename Plot>
-void ForEachLinePixel(Point from, Point to, Plot&& plot) {
+constexpr void ForEachLinePixel(Point from, Point to, Plot&& plot) {
   // Lines of at most two pixels, most of a figure's, skip the walk. The second pixel of a
   // two-pixel line is half way along: on the major axis exactly, on the minor one the half
   // of -1, 0 or 1 rounded down, as a tie goes to the smaller coordinate.

@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <bit>
+
 #include "platform/x11/xlib_requests.h"
 
 namespace platform::x11 {
@@ -19,7 +21,7 @@ bool DescribeBits(XImage& image, Size size, const std::uint8_t* bits, std::size_
   image.format = XYBitmap;
   // Xlib only reads the bits of an image that is put, never writes them.
   image.data = reinterpret_cast<char*>(const_cast<std::uint8_t*>(bits));
-  image.byte_order = LSBFirst;
+  image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
   image.bitmap_unit = unit;
   image.bitmap_bit_order = LSBFirst;
   image.bitmap_pad = unit;

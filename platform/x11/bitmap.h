@@ -25,9 +25,10 @@ Pixmap CreateBitmap(Display* display, Drawable drawable, Size size);
 // function this changes: the area is cleared, then the image's bits are or-ed in.
 void PutBits(Display* display, Drawable bitmap, GC gc, XImage& image, Point to);
 
-// Describes `bits` as an XYBitmap image of depth 1 in `image`: rows of `row_bytes` bytes,
-// pixel x of a row in bit x % 8 of byte x / 8, with scan-line units and padding of `unit`
-// bits. False if Xlib does not take the description.
+// Describes `bits` as an XYBitmap image of depth 1 in `image`: rows of `row_bytes` bytes in
+// scan-line units of `unit` bits (8, 16 or 32) in the machine's byte order, pixel x of a row in
+// bit x % unit of unit x / unit (for 8, bit x % 8 of byte x / 8), rows padded to a unit. False
+// if Xlib does not take the description.
 bool DescribeBits(XImage& image, Size size, const std::uint8_t* bits, std::size_t row_bytes,
                   int unit);
 

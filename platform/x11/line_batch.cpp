@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdint>
+
 #include "platform/x11/bitmap.h"
 
 namespace platform::x11 {
@@ -23,14 +25,20 @@ void LineBatch::Begin(const DrawTarget& target, Size window_size) {
 }
 
 void LineBatch::Flush() {
-  const Rect dirty = mask_.Dirty();
-  if (!holding_ || dirty.IsEmpty()) return;
+  if (!holding_) return;
+  const Rect dirty = mask_.Bounds();
+  if (dirty.IsEmpty()) {
+    mask_.Clear();
+    return;
+  }
   PrepareServerSide();
-  // With both orders LSBFirst and 32-bit units, pixel x is bit x % 8 of byte x / 8, which is
-  // how the mask is laid out; Xlib converts if the server wants it otherwise.
+  // The mask's rows are 32-bit words in the machine's byte order, pixel x in bit x % 32 of
+  // word x / 32: an image of 32-bit units with the bit order LSBFirst. Xlib converts if the
+  // server wants it otherwise.
   XImage image;
-  if (DescribeBits(image, {mask_.Extent().width, dirty.Height()}, mask_.Row(dirty.top),
-                   mask_.Stride(), 32)) {
+  if (DescribeBits(image, {mask_.Extent().width, dirty.Height()},
+                   reinterpret_cast<const std::uint8_t*>(mask_.Row(dirty.top)),
+                   mask_.RowWords() * sizeof(std::uint32_t), 32)) {
     PutBits(display_, stipple_, stipple_gc_, image, {0, dirty.top});
     const Rect& clip = mask_.Area();
     const Point stipple_origin{target_.origin.x + clip.left, target_.origin.y + clip.top};
