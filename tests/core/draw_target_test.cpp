@@ -27,11 +27,12 @@ TEST(DrawTarget, EqualOnlyWhenEveryMemberIs) {
   others[7].color.red = 11;
   others[8].color.green = 0;
   others[9].color.blue = 255;
+  // Named in the messages rather than with SCOPED_TRACE, whose per-thread trace starts a
+  // watcher thread on Windows that Wine now and then crashes on at process exit.
   for (std::size_t i = 0; i < others.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_FALSE(base == others[i]);
-    EXPECT_FALSE(others[i] == base);
-    EXPECT_TRUE(base != others[i]);
+    EXPECT_FALSE(base == others[i]) << "target " << i;
+    EXPECT_FALSE(others[i] == base) << "target " << i;
+    EXPECT_TRUE(base != others[i]) << "target " << i;
   }
 }
 

@@ -27,7 +27,9 @@ class TTestPanel : public TWinControl {
 
 TEST(WindowLife, NestedWindowsAreDestroyedOnceInnermostFirst) {
   for (int panels = 0; panels <= 3; ++panels) {
-    SCOPED_TRACE(testing::Message() << panels << " panels around the button");
+    // Named in the messages rather than with SCOPED_TRACE, whose per-thread trace starts a
+    // watcher thread on Windows that Wine now and then crashes on at process exit.
+    const std::string around = std::to_string(panels) + " panels around the button";
     platform::HeadlessBackend backend({});
     const TWidgetSetScope widget_set(backend);
     auto form = std::make_unique<TForm>(nullptr);
@@ -45,12 +47,12 @@ TEST(WindowLife, NestedWindowsAreDestroyedOnceInnermostFirst) {
 
     std::vector<platform::Handle> innermost_first;
     for (auto control = chain.rbegin(); control != chain.rend(); ++control) {
-      ASSERT_TRUE((*control)->HandleAllocated());
+      ASSERT_TRUE((*control)->HandleAllocated()) << around;
       innermost_first.push_back((*control)->Handle());
     }
     form.reset();
-    EXPECT_EQ(backend.DestroyedWindows(), innermost_first);
-    EXPECT_EQ(backend.WindowFaults(), std::vector<std::string>{});
+    EXPECT_EQ(backend.DestroyedWindows(), innermost_first) << around;
+    EXPECT_EQ(backend.WindowFaults(), std::vector<std::string>{}) << around;
   }
 }
 

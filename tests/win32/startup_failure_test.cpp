@@ -67,19 +67,22 @@ HWND FindChild(HWND window, const std::wstring& window_class, const std::wstring
 
 TEST(StartupFailure, EachShowsAMessageBoxAndEndsWithStatusOneOnceDismissed) {
   for (const FailureCase& failure : kCases) {
-    SCOPED_TRACE(Widen(failure.message));
+    // Named in the messages rather than with SCOPED_TRACE, whose per-thread trace starts a
+    // watcher thread on Windows that Wine now and then crashes on at process exit.
+    const char* const which = failure.message;
     RunningProgram program(failure.program, /*capture_errors=*/true);
     const HWND box = program.Window();
-    EXPECT_EQ(ClassOf(box), L"#32770") << "a dialog box";
-    EXPECT_EQ(TextOf(box), L"pentagon-fractal");
+    EXPECT_EQ(ClassOf(box), L"#32770") << "a dialog box: " << which;
+    EXPECT_EQ(TextOf(box), L"pentagon-fractal") << which;
     EXPECT_NE(FindChild(box, L"Static", Widen(failure.message)), nullptr)
-        << "the message as its text";
+        << "the message as its text: " << which;
     const HWND ok = FindChild(box, L"Button", L"OK");
-    ASSERT_NE(ok, nullptr);
-    EXPECT_FALSE(program.WaitForExit(0).has_value()) << "ended before the box was dismissed";
+    ASSERT_NE(ok, nullptr) << which;
+    EXPECT_FALSE(program.WaitForExit(0).has_value())
+        << "ended before the box was dismissed: " << which;
 
     SendMessageW(ok, BM_CLICK, 0, 0);
-    EXPECT_EQ(program.WaitForExit(kExitTimeoutMs), DWORD{1});
+    EXPECT_EQ(program.WaitForExit(kExitTimeoutMs), DWORD{1}) << which;
     std::string errors = program.StandardError();
     std::erase(errors, '\r');  // the C run-time's text mode
     EXPECT_EQ(errors, std::string("pentagon-fractal: ") + failure.message + "\n");
