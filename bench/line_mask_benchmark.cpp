@@ -14,11 +14,9 @@
 #include <span>
 #include <vector>
 
-#include "fractal/extended_format.h"
-#include "fractal/pentagon_figure.h"
-#include "fractal/recording_surface.h"
 #include "platform/geometry.h"
 #include "platform/raster/line_mask.h"
+#include "tests/support/figure_segments.h"
 
 namespace {
 
@@ -27,15 +25,7 @@ using platform::LineSegment;
 constexpr std::size_t kRunLength = 256;
 
 const std::vector<LineSegment>& FigureLines() {
-  static const std::vector<LineSegment> lines = [] {
-    fractal::RecordingSurface recording;
-    fractal::PentagonFigure<fractal::ProgramFormat>(recording).FractalClick();
-    std::vector<LineSegment> segments;
-    for (const fractal::Line& line : recording.Lines()) {
-      segments.push_back({{line.x1, line.y1}, {line.x2, line.y2}});
-    }
-    return segments;
-  }();
+  static const std::vector<LineSegment> lines = figure_support::FigureSegments();
   return lines;
 }
 

@@ -13,10 +13,8 @@
 #include <span>
 #include <vector>
 
-#include "fractal/extended_format.h"
-#include "fractal/pentagon_figure.h"
-#include "fractal/recording_surface.h"
 #include "platform/raster/line_raster.h"
+#include "tests/support/figure_segments.h"
 
 namespace platform {
 
@@ -111,21 +109,11 @@ TEST(LineMaskTest, LongLinesHoldTheRasterizersPixelsInsideTheArea) {
   }
 }
 
-std::vector<Line> FigureLines() {
-  fractal::RecordingSurface recording;
-  fractal::PentagonFigure<fractal::ProgramFormat>(recording).FractalClick();
-  std::vector<Line> lines;
-  for (const fractal::Line& line : recording.Lines()) {
-    lines.push_back({{line.x1, line.y1}, {line.x2, line.y2}});
-  }
-  return lines;
-}
-
 // The whole figure gathered in one mask, as a press draws it on the program's paint box: with
 // all of it inside, and cut to the window's first size, with a mask used before for something
 // else, then cleared and used again.
 TEST(LineMaskTest, TheFiguresLinesGatheredInOneMask) {
-  const std::vector<Line> lines = FigureLines();
+  const std::vector<Line> lines = figure_support::FigureSegments();
   const Rect areas[] = {{0, 0, 585, 497}, {0, 0, 312, 232}, {150, 100, 451, 401}};
   LineMask mask;
   mask.Reset({0, 0, 40, 40});
