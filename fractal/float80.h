@@ -206,10 +206,6 @@ inline std::int32_t Float80::RoundHalfEven() const {
   return magnitude < (std::uint64_t{1} << 31) ? static_cast<std::int32_t>(magnitude) : kIndefinite;
 }
 
-// (Float80(a) + Float80(b)).RoundHalfEven(), the nearest int32_t to the sum of two doubles
-// rounded to this format, halves to even. Defined after the four operations.
-std::int32_t RoundSumHalfEven(double a, double b);
-
 }  // namespace fractal
 
 // The four operations.

@@ -208,6 +208,9 @@ inline Float80 operator/(Float80 a, Float80 b) {
   return float80_detail::DivideSpecial(a, b);
 }
 
+// (Float80(a) + Float80(b)).RoundHalfEven(), the nearest int32_t to the sum of two doubles
+// rounded to this format, halves to even.
+//
 // Mostly in double. Rounding to double and rounding to this format are both monotonic, and
 // every half-way point between two integers in range is a double: a sum that this format
 // rounds to such a point, double rounds to it too. So where s, the sum rounded to double, is
