@@ -34,11 +34,10 @@ if(PENTAGON_FRACTAL_FUZZ)
     message(FATAL_ERROR "PENTAGON_FRACTAL_FUZZ needs clang, not ${CMAKE_CXX_COMPILER_ID}")
   endif()
   # Coverage for libFuzzer in everything the targets run; the targets link libFuzzer itself.
-  target_compile_options(project_options INTERFACE
-    -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  target_link_options(project_options INTERFACE -fsanitize=address,undefined)
+  # The sanitizers come with it, below.
+  target_compile_options(project_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
-if(PENTAGON_FRACTAL_SANITIZE)
+if(PENTAGON_FRACTAL_SANITIZE OR PENTAGON_FRACTAL_FUZZ)
   target_compile_options(project_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)

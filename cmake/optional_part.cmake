@@ -7,8 +7,9 @@
 #     sets <found> to whether all are there. The packages' targets are then defined.
 #
 #   pentagon_decide_optional_part(<result> <option> <found> <what is missing>)
-#     Sets <result> to ON when the part that <option> names is built: never for OFF, and
-#     otherwise when <found> is true. ON without it fails the configuration.
+#     Sets <result> to ON when the part that <option> (ON or AUTO) names is built: when
+#     <found> is true. ON without it fails the configuration. Callers handle OFF before
+#     looking for any package.
 
 include_guard(GLOBAL)
 
@@ -33,8 +34,7 @@ endfunction()
 
 function(pentagon_decide_optional_part result option found missing)
   set(build OFF)
-  if(${option} STREQUAL "OFF")
-  elseif(found)
+  if(found)
     set(build ON)
   elseif(${option} STREQUAL "AUTO")
     message(STATUS "${missing}: ${option} is off")

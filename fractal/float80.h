@@ -13,7 +13,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <utility>
 
 #include "fractal/float80_rounding.h"
 

@@ -7,7 +7,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <utility>
 
 #include "fractal/float80.h"
 #include "fractal/float80_rounding.h"

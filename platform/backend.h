@@ -10,8 +10,6 @@
 // headless/ directly.
 #pragma once
 
-#include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -84,20 +82,7 @@ struct DrawTarget {
   Point origin;
   Rect clip;
   Rgb color;
-  // Every member, two coordinates at a time and without a branch for each: the X11 backend
-  // compares the target of every run of lines with the one whose lines it is collecting.
-  friend bool operator==(const DrawTarget& a, const DrawTarget& b) {
-    using Words = std::array<std::uint64_t, 2>;
-    const auto origins =
-        std::bit_cast<std::uint64_t>(a.origin) ^ std::bit_cast<std::uint64_t>(b.origin);
-    const Words clip_a = std::bit_cast<Words>(a.clip);
-    const Words clip_b = std::bit_cast<Words>(b.clip);
-    const unsigned colors = static_cast<unsigned>(a.color.red ^ b.color.red) |
-                            static_cast<unsigned>(a.color.green ^ b.color.green) |
-                            static_cast<unsigned>(a.color.blue ^ b.color.blue);
-    return ((a.form ^ b.form) | origins | (clip_a[0] ^ clip_b[0]) | (clip_a[1] ^ clip_b[1]) |
-            colors) == 0;
-  }
+  friend bool operator==(const DrawTarget&, const DrawTarget&) = default;
 };
 
 // How the core wants a button drawn; backends with native buttons may ignore it.

@@ -73,7 +73,6 @@ class HeadlessBackend final : public Backend {
   Size ClientSize() const { return client_size_; }
   Rgb PixelAt(Point position) const;
   bool IconLoaded() const { return icon_loaded_; }
-  bool Destroyed(Handle handle) const { return !windows_.contains(handle); }
   // Every window destroyed so far, in order.
   const std::vector<Handle>& DestroyedWindows() const { return destroyed_; }
   // Misuse of windows, e.g. "window 3 destroyed twice"; empty when there was none.

@@ -15,7 +15,6 @@
 //   pixels that lie inside the clip (ForEachLinePixelIn).
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -159,12 +158,6 @@ void ForEachLinePixelIn(Point from, Point to, const Rect& clip, Plot&& plot) {
   using namespace raster_detail;
   const LineWalk walk = WalkOf(from, to);
   if (walk.length == 0 || clip.IsEmpty()) return;
-  const bool inside = std::min(from.x, to.x) >= clip.left && std::max(from.x, to.x) < clip.right &&
-                      std::min(from.y, to.y) >= clip.top && std::max(from.y, to.y) < clip.bottom;
-  if (inside) {  // the box of the end points holds the line
-    Walk(walk, 0, walk.length, plot);
-    return;
-  }
   if (walk.length > kLongestClippedDirectly) {  // longer than any window is wide
     Walk(walk, 0, walk.length, [&clip, &plot](Point p) {
       if (clip.Contains(p)) plot(p);

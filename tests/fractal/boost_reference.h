@@ -1,5 +1,5 @@
 // Boost.Multiprecision as the independent reference for Float80: exact conversions between
-// the two, and Boost's correctly rounded 64-bit format.
+// the two, Boost's correctly rounded 64-bit format, and rounding to the nearest integer.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,21 @@
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
 #include "fractal/extended_format.h"
+
+namespace fractal_test {
+
+// Rounds to the nearest integer, halves to even: the fraction v - floor(v) is exact in a
+// binary floating-point type, so comparing it with 1/2 decides without rounding.
+template <class Real>
+std::int32_t RoundHalfEvenByFloor(const Real& v) {
+  const Real whole = floor(v);
+  const Real fraction = v - whole;
+  auto result = static_cast<std::int32_t>(whole);
+  if (fraction > Real(0.5) || (fraction == Real(0.5) && result % 2 != 0)) ++result;
+  return result;
+}
+
+}  // namespace fractal_test
 
 #if PENTAGON_FRACTAL_HAS_SOFTWARE_EXTENDED
 

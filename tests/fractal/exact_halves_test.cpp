@@ -16,23 +16,13 @@
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
 #include "fractal/extended_format.h"
+#include "tests/fractal/boost_reference.h"
 #include "tests/fractal/figure_lines.h"
 #include "tests/support/plain_double_format.h"
 
 namespace {
 
 using fractal::Line;
-
-// Rounds to the nearest integer, halves to even: the fraction v - floor(v) is exact in a
-// binary floating-point type, so comparing it with 1/2 decides without rounding.
-template <class Real>
-std::int32_t RoundHalfEvenByFloor(const Real& v) {
-  const Real whole = floor(v);
-  const Real fraction = v - whole;
-  auto result = static_cast<std::int32_t>(whole);
-  if (fraction > Real(0.5) || (fraction == Real(0.5) && result % 2 != 0)) ++result;
-  return result;
-}
 
 // The figure in 50 decimal digits. Instead of the pixel, RoundHalfEven gives the sum of the
 // pixels that v rounds to from 1e-6 below and from 1e-6 above: twice the pixel where v is not
@@ -49,7 +39,8 @@ struct WideHalfMarking {
   }
   static std::int32_t RoundHalfEven(const Real& v) {
     const Real near("1e-6");
-    return RoundHalfEvenByFloor(v - near) + RoundHalfEvenByFloor(v + near);
+    return fractal_test::RoundHalfEvenByFloor(v - near) +
+           fractal_test::RoundHalfEvenByFloor(v + near);
   }
 };
 

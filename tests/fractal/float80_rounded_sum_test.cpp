@@ -25,12 +25,8 @@ using fractal_test::BoostExact;
 std::int32_t BoostRoundedSum(double a, double b) {
   const BoostExact exact = BoostExact(a) + BoostExact(b);
   if (exact == 0) return 0;
-  const BoostExact v = fractal_test::ToBoost<BoostExact>(fractal_test::RoundToFloat80(exact));
-  const BoostExact below = floor(v);
-  const BoostExact rest = v - below;
-  auto result = static_cast<std::int64_t>(below);
-  if (rest > BoostExact(0.5) || (rest == BoostExact(0.5) && (result & 1) != 0)) ++result;
-  return static_cast<std::int32_t>(result);
+  return fractal_test::RoundHalfEvenByFloor(
+      fractal_test::ToBoost<BoostExact>(fractal_test::RoundToFloat80(exact)));
 }
 
 testing::AssertionResult MatchesReferences(double a, double b) {
@@ -111,8 +107,9 @@ TEST(Float80RoundedSumTest, MatchesTheSumRoundedTwiceForRandomSumsNearHalves) {
     const double half = whole(random) + 0.5;
     const double nudge = std::ldexp(unit(random), -scale(random));
     const double first = half + std::ldexp(unit(random), -scale(random));
-    if (!MatchesReferences(first, half - first + nudge)) {
-      ADD_FAILURE() << MatchesReferences(first, half - first + nudge).message();
+    const testing::AssertionResult matches = MatchesReferences(first, half - first + nudge);
+    if (!matches) {
+      ADD_FAILURE() << matches.message();
       ++failures;
     }
   }

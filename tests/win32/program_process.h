@@ -52,4 +52,8 @@ class RunningProgram {
   HANDLE errors_ = nullptr;  // the pipe's read end
 };
 
+// A window's class name and its text.
+std::wstring ClassOf(HWND window);
+std::wstring TextOf(HWND window);
+
 }  // namespace win32_tests

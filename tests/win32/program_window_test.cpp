@@ -103,18 +103,6 @@ testing::AssertionResult ShowsOnlyBackground(HWND window) {
   });
 }
 
-std::wstring ClassOf(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
-
-std::wstring TextOf(HWND window) {
-  wchar_t text[64] = {};
-  GetWindowTextW(window, text, 64);
-  return text;
-}
-
 class ProgramWindowTest : public testing::Test {
  protected:
   RunningProgram program_{kProgram};

@@ -29,18 +29,6 @@ constexpr FailureCase kCases[] = {
 };
 constexpr DWORD kExitTimeoutMs = 20000;
 
-std::wstring ClassOf(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
-
-std::wstring TextOf(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), text.size())));
-  return text;
-}
-
 std::wstring Widen(const std::string& ascii) {
   return {ascii.begin(), ascii.end()};
 }
