@@ -10,6 +10,7 @@
 // headless/ directly.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -96,6 +97,23 @@ struct ButtonLook {
   friend bool operator==(ButtonLook, ButtonLook) = default;
 };
 
+// Something besides the window system that the event loop waits for: on POSIX systems a file
+// descriptor, readable or writable. A backend of a system without descriptors (Win32) ignores
+// the sources but keeps the timeout.
+struct WaitSource {
+  int descriptor = -1;
+  bool readable = true;  // wake when it can be read, or is closed or in error
+  bool writable = false;
+  friend bool operator==(const WaitSource&, const WaitSource&) = default;
+};
+
+// What one wait wakes for besides the window system's messages: any of `sources` ready, or
+// `timeout` passed (none: no limit).
+struct ExtraWaits {
+  std::span<const WaitSource> sources;
+  std::optional<std::chrono::milliseconds> timeout;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -123,8 +141,9 @@ class Backend {
 
   // Dispatches every pending message to `events`, then returns.
   virtual void ProcessMessages(BackendEvents& events) = 0;
-  // Blocks until there is a message to process.
-  virtual void WaitMessage() = 0;
+  // Blocks until there is a message to process, or something of `extra` wakes it. It may also
+  // return for no reason; the caller looks at its sources itself after each wait.
+  virtual void WaitMessage(const ExtraWaits& extra) = 0;
 };
 
 // The backend of the window system the program is linked with. Throws EBackendError when it

@@ -29,17 +29,71 @@ void TApplication::AddForm(TForm& form) {
   }
 }
 
+template <class Action>
+void TApplication::Guarded(Action action) {
+  try {
+    action();
+  } catch (const platform::EBackendError&) {
+    throw;
+  } catch (const std::exception& error) {
+    HandleException(error);
+  }
+}
+
 void TApplication::Run() {
   if (TForm* main_form = MainForm()) main_form->Show();
   while (!terminated_) {
     ProcessMessages();
-    if (!terminated_) WidgetSet().WaitMessage();
+    if (!terminated_) Wait();
   }
 }
 
 void TApplication::ProcessMessages() {
   WidgetSet().ProcessMessages(*this);
+  ProcessEventSources();
+  MakeAsyncCalls();
   FreeReleasedComponents();
+}
+
+void TApplication::AddEventSource(TEventSource& source) {
+  if (std::find(event_sources_.begin(), event_sources_.end(), &source) == event_sources_.end()) {
+    event_sources_.push_back(&source);
+  }
+}
+
+void TApplication::RemoveEventSource(TEventSource& source) {
+  std::erase(event_sources_, &source);
+}
+
+void TApplication::QueueAsyncCall(std::function<void()> call) {
+  async_calls_.push_back(std::move(call));
+}
+
+// A source may remove itself or another while it runs.
+void TApplication::ProcessEventSources() {
+  const std::vector<TEventSource*> sources = event_sources_;
+  for (TEventSource* source : sources) {
+    if (terminated_) return;
+    if (std::find(event_sources_.begin(), event_sources_.end(), source) != event_sources_.end()) {
+      Guarded([source] { source->Process(); });
+    }
+  }
+}
+
+// Calls queued by these calls wait for the next round.
+void TApplication::MakeAsyncCalls() {
+  for (auto& call : std::exchange(async_calls_, {})) {
+    if (terminated_) return;
+    Guarded(call);
+  }
+}
+
+void TApplication::Wait() {
+  std::vector<platform::WaitSource> sources;
+  std::optional<std::chrono::milliseconds> timeout;
+  for (TEventSource* source : event_sources_) source->AddWaits(sources, timeout);
+  if (!async_calls_.empty()) timeout = std::chrono::milliseconds(0);
+  WidgetSet().WaitMessage({.sources = sources, .timeout = timeout});
 }
 
 void TApplication::ReleaseComponent(TComponent& component) {
@@ -92,13 +146,7 @@ void TApplication::Dispatch(platform::Handle handle, Handler handler) {
   TForm* form = FindForm(handle);
   if (form == nullptr || std::find(released_.begin(), released_.end(), form) != released_.end())
     return;
-  try {
-    handler(*form);
-  } catch (const platform::EBackendError&) {
-    throw;
-  } catch (const std::exception& error) {
-    HandleException(error);
-  }
+  Guarded([&] { handler(*form); });
 }
 
 void TApplication::MouseDown(platform::Handle form, platform::Point position) {

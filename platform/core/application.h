@@ -5,10 +5,12 @@
 // it frees it and requests termination, and the loop ends after the current message. An
 // exception from an event handler is caught by the loop and handed to HandleException, which
 // reports it on the error output start-up gives; a failure of the window system
-// (EBackendError) is not caught, and ends the loop.
+// (EBackendError) is not caught, and ends the loop. Besides the window system, the loop serves
+// the event sources added to it (event_source.h) and the calls queued with QueueAsyncCall.
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "platform/backend.h"
 #include "platform/core/component.h"
 #include "platform/core/error_output.h"
+#include "platform/core/event_source.h"
 
 class TForm;
 
@@ -39,8 +42,16 @@ class TApplication : public TComponent, private platform::BackendEvents {
 
   // Shows the main form and handles messages until termination is requested.
   void Run();
-  // Dispatches the pending messages, then frees what was released meanwhile.
+  // Dispatches the pending messages, lets the event sources run, makes the queued calls, then
+  // frees what was released meanwhile.
   void ProcessMessages();
+  // The loop waits on `source` too until it is removed; a source must be removed before it goes.
+  void AddEventSource(TEventSource& source);
+  void RemoveEventSource(TEventSource& source);
+  // Makes `call` from the event loop once the current message has been handled. Calls queued
+  // once termination was requested are dropped; an exception from one is reported as a
+  // handler's is.
+  void QueueAsyncCall(std::function<void()> call);
   // Frees `component` once the current message has been handled.
   void ReleaseComponent(TComponent& component);
   // Reports an exception that an event handler let through; the loop goes on.
@@ -57,6 +68,13 @@ class TApplication : public TComponent, private platform::BackendEvents {
  private:
   void AddForm(TForm& form);
   void FreeReleasedComponents();
+  void ProcessEventSources();
+  void MakeAsyncCalls();
+  // Blocks until the window system or an event source has something, or a queued call waits.
+  void Wait();
+  // Runs `action`, reporting what it throws as a handler's exception.
+  template <class Action>
+  void Guarded(Action action);
   // The first of the application's forms for which `match` holds, or null.
   template <class Match>
   TForm* FirstForm(Match match) const;
@@ -79,6 +97,8 @@ class TApplication : public TComponent, private platform::BackendEvents {
   // As a component: it is compared with components that are being freed.
   TComponent* main_form_ = nullptr;
   std::vector<TComponent*> released_;
+  std::vector<TEventSource*> event_sources_;
+  std::vector<std::function<void()>> async_calls_;
   bool terminated_ = false;
 };
 

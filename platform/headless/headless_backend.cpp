@@ -229,7 +229,9 @@ void HeadlessBackend::ProcessMessages(BackendEvents& events) {
   }
 }
 
-void HeadlessBackend::WaitMessage() {
+void HeadlessBackend::WaitMessage(const ExtraWaits& extra) {
+  last_wait_sources_.assign(extra.sources.begin(), extra.sources.end());
+  last_wait_timeout_ = extra.timeout;
   while (queue_.empty()) {
     if (script_.empty())
       throw EBackendError("headless: the event loop waits, but no input is left");

@@ -15,10 +15,12 @@
 // before the windows inside it, is recorded in WindowFaults().
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,6 +79,10 @@ class HeadlessBackend final : public Backend {
   const std::vector<Handle>& DestroyedWindows() const { return destroyed_; }
   // Misuse of windows, e.g. "window 3 destroyed twice"; empty when there was none.
   const std::vector<std::string>& WindowFaults() const { return window_faults_; }
+  // What the event loop's latest wait asked to wake for besides the window system. Only kept:
+  // the script stands for the time that passes, and the descriptors are never polled.
+  const std::vector<WaitSource>& LastWaitSources() const { return last_wait_sources_; }
+  std::optional<std::chrono::milliseconds> LastWaitTimeout() const { return last_wait_timeout_; }
   // Also tells `handler` of each such fault as it happens (faults after the backend is handed
   // to the class library, which frees it, are seen only this way).
   void OnWindowFault(std::function<void(const std::string&)> handler) {
@@ -94,7 +100,7 @@ class HeadlessBackend final : public Backend {
   void SetButtonLook(Handle button, ButtonLook look) override;
   void DrawLines(const DrawTarget& target, std::span<const LineSegment> lines) noexcept override;
   void ProcessMessages(BackendEvents& events) override;
-  void WaitMessage() override;
+  void WaitMessage(const ExtraWaits& extra) override;
 
  private:
   using Message = std::function<void(BackendEvents&)>;
@@ -121,6 +127,8 @@ class HeadlessBackend final : public Backend {
   std::vector<Rgb> pixels_;  // of visible_, row by row
   std::deque<Message> queue_;
   std::deque<Step> script_;
+  std::vector<WaitSource> last_wait_sources_;
+  std::optional<std::chrono::milliseconds> last_wait_timeout_;
   std::vector<Point> line_pixels_;
   std::vector<Handle> destroyed_;
   std::vector<std::string> window_faults_;

@@ -380,8 +380,18 @@ void Win32Backend::ProcessMessages(BackendEvents& events) {
   }
 }
 
-void Win32Backend::WaitMessage() {
-  if (!::WaitMessage()) Fail("WaitMessage");
+// Windows has no descriptors to wait on; only the timeout is kept.
+void Win32Backend::WaitMessage(const ExtraWaits& extra) {
+  if (!extra.timeout) {
+    if (!::WaitMessage()) Fail("WaitMessage");
+    return;
+  }
+  const auto milliseconds =
+      std::clamp<std::chrono::milliseconds::rep>(extra.timeout->count(), 0, INFINITE - 1);
+  if (MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(milliseconds), QS_ALLINPUT,
+                                  MWMO_INPUTAVAILABLE) == WAIT_FAILED) {
+    Fail("MsgWaitForMultipleObjectsEx");
+  }
 }
 
 }  // namespace platform

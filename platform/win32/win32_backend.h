@@ -48,7 +48,7 @@ class Win32Backend final : public Backend {
   void DrawLines(const DrawTarget& target, std::span<const LineSegment> lines) noexcept override;
 
   void ProcessMessages(BackendEvents& events) override;
-  void WaitMessage() override;
+  void WaitMessage(const ExtraWaits& extra) override;
 
  private:
   friend struct Win32WindowProcedure;

@@ -3,14 +3,12 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <utility>
 
+#include "platform/posix/wait_for_input.h"
 #include "platform/resources/resource_table.h"
 #include "platform/x11/create_x11_backend.h"
 #include "platform/x11/ico_images.h"
@@ -190,18 +188,13 @@ void X11Backend::ProcessMessages(BackendEvents& events) {
   display_.CheckConnection();
 }
 
-void X11Backend::WaitMessage() {
+void X11Backend::WaitMessage(const ExtraWaits& extra) {
   lines_.Flush();
   Display* display = display_.Connection();
   if (XPending(display) > 0) return;
   display_.CheckConnection();
   // A closed connection reads as readable (or hung up); the next ProcessMessages notices it.
-  pollfd connection{.fd = ConnectionNumber(display), .events = POLLIN, .revents = 0};
-  while (poll(&connection, 1, -1) < 0) {
-    if (errno != EINTR) {
-      throw EBackendError(std::string("cannot wait for the X server: ") + std::strerror(errno));
-    }
-  }
+  posix::WaitForInput(ConnectionNumber(display), extra, "X server");
 }
 
 std::span<const X11Backend::EventHandler> X11Backend::EventHandlers() {

@@ -55,7 +55,7 @@ class X11Backend final : public Backend {
   void DrawLines(const DrawTarget& target, std::span<const LineSegment> lines) noexcept override;
 
   void ProcessMessages(BackendEvents& events) override;
-  void WaitMessage() override;
+  void WaitMessage(const ExtraWaits& extra) override;
 
  private:
   static constexpr Rgb kButtonFace{240, 240, 240};

@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/core/application.h"
 #include "platform/core/button.h"
+#include "platform/core/event_source.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/form.h"
 #include "platform/core/libraries.h"
@@ -133,6 +139,95 @@ TEST(Application, HandlerExceptionsAreReportedAndTheLoopGoesOn) {
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(Application->MainForm(), nullptr) << "closing the main form frees it";
   EXPECT_EQ(Application->ComponentCount(), 0U);
+}
+
+// A source that asks to wake for one descriptor or after 50 ms, and records its runs.
+class TRecordingSource final : public TEventSource {
+ public:
+  void AddWaits(std::vector<platform::WaitSource>& sources,
+                std::optional<std::chrono::milliseconds>& timeout) override {
+    sources.push_back({.descriptor = 7, .readable = true, .writable = writable});
+    if (!timeout || *timeout > std::chrono::milliseconds(50))
+      timeout = std::chrono::milliseconds(50);
+  }
+  void Process() override {
+    ++runs;
+    if (on_run) on_run(runs);
+  }
+  bool writable = false;
+  int runs = 0;
+  std::function<void(int)> on_run;
+};
+
+// The loop waits on every source's descriptors, with the lowest timeout, and runs each source
+// after every wait; a source may remove itself while it runs, and what it throws is reported.
+TEST(Application, EventSourcesJoinTheWaitAndRunAfterEachOne) {
+  Libraries libs(testing_support::TestFormResources());
+  RequireDerivedFormResource = true;
+  Application->CreateForm(TestForm);
+  TRecordingSource first;
+  TRecordingSource second;
+  second.writable = true;
+  first.on_run = [&](int run) {
+    if (run == 2) throw std::runtime_error("the source failed");
+  };
+  second.on_run = [&](int run) {
+    if (run == 3) Application->RemoveEventSource(second);
+  };
+  Application->AddEventSource(first);
+  Application->AddEventSource(second);
+  Application->AddEventSource(first);  // once is enough
+  std::vector<std::vector<platform::WaitSource>> waits;
+  const auto record = [&](platform::HeadlessBackend& screen) {
+    waits.push_back(screen.LastWaitSources());
+    EXPECT_EQ(screen.LastWaitTimeout(), std::chrono::milliseconds(50));
+    screen.MoveMouse({150, 80});  // a message, so that the wait returns
+  };
+  libs.backend->SetScript({record, record, record, [&](platform::HeadlessBackend& screen) {
+                             record(screen);
+                             screen.CloseForm();
+                           }});
+  Application->Run();
+  Application->RemoveEventSource(first);
+  const std::vector<platform::WaitSource> both = {{7, true, false}, {7, true, true}};
+  const std::vector<platform::WaitSource> first_only = {{7, true, false}};
+  EXPECT_EQ(waits, (std::vector{both, both, first_only, first_only}));
+  EXPECT_EQ(first.runs, 4) << "before the first wait, then after each but the one that closed";
+  EXPECT_EQ(second.runs, 3);
+  EXPECT_EQ(libs.errors, "Exception: the source failed\n");
+}
+
+// A queued call runs after the message that queued it, before the next wait, which does not
+// block while calls wait; calls queued after termination are dropped.
+TEST(Application, QueuedCallsRunAfterTheCurrentMessage) {
+  Libraries libs(testing_support::TestFormResources());
+  RequireDerivedFormResource = true;
+  Application->CreateForm(TestForm);
+  std::vector<std::string> order;
+  TRecordingSource source;
+  source.on_run = [&](int run) {
+    order.push_back("source " + std::to_string(run));
+    if (run != 1) return;
+    Application->QueueAsyncCall([&] {
+      order.push_back("call");
+      Application->QueueAsyncCall([&] { order.push_back("call queued by a call"); });
+    });
+  };
+  Application->AddEventSource(source);
+  const auto record = [&](platform::HeadlessBackend& screen) {
+    order.push_back("wait, timeout " + std::to_string(screen.LastWaitTimeout()->count()));
+    screen.MoveMouse({150, 80});  // a message, so that the wait returns
+  };
+  libs.backend->SetScript({record, [&](platform::HeadlessBackend& screen) {
+                             record(screen);
+                             screen.CloseForm();
+                             Application->QueueAsyncCall([&] { order.push_back("dropped"); });
+                           }});
+  Application->Run();
+  Application->RemoveEventSource(source);
+  EXPECT_EQ(order, (std::vector<std::string>{"source 1", "call", "wait, timeout 0", "source 2",
+                                             "call queued by a call", "wait, timeout 50"}));
+  EXPECT_TRUE(Application->Terminated());
 }
 
 }  // namespace

@@ -266,6 +266,44 @@ TEST(X11Backend, SetsTheIconBeforeTheWindowAsksToBeMapped) {
   }
 }
 
+// The wait wakes for the loop's other descriptors as for the X server, and for its timeout;
+// with nothing ready and no timeout reached it stays asleep. Each case has a timeout, so that
+// a wait that ignores its sources shows as a slow one rather than a hang.
+TEST(X11Backend, WaitMessageWakesForOtherDescriptorsAndTheTimeout) {
+  int quiet[2];
+  int ready[2];
+  ASSERT_EQ(pipe(quiet), 0);
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(write(ready[1], "x", 1), 1);
+  const struct {
+    const char* name;
+    std::vector<platform::WaitSource> sources;
+    std::chrono::milliseconds timeout;
+    bool wakes_early;
+  } cases[] = {
+      {"a readable descriptor", {{quiet[0], true, false}, {ready[0], true, false}}, 5s, true},
+      {"a writable descriptor", {{quiet[0], true, false}, {quiet[1], false, true}}, 5s, true},
+      {"nothing ready", {{quiet[0], true, false}, {ready[1], false, false}}, 300ms, false},
+      {"no descriptors", {}, 300ms, false},
+  };
+  BackendOnXvfb x11;
+  IgnoredEvents events;
+  x11.backend->ProcessMessages(events);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto start = std::chrono::steady_clock::now();
+    x11.backend->WaitMessage({.sources = c.sources, .timeout = c.timeout});
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (c.wakes_early) {
+      EXPECT_LT(waited, 2s);
+    } else {
+      EXPECT_GE(waited, c.timeout);
+      EXPECT_LT(waited, 5s);
+    }
+  }
+  for (const int end : {quiet[0], quiet[1], ready[0], ready[1]}) close(end);
+}
+
 TEST(X11Backend, PaintsEachLookOfTheButton) {
   using platform::ButtonLook;
   const struct {
