@@ -1,6 +1,6 @@
-// The X11 backend as the rest of the program sees it: a Backend made by one call. Everything
-// else in x11/ is the backend's own and includes Xlib; this header keeps Xlib and its macros
-// (None, Bool, Status...) away from whoever includes it.
+// The X11 backend as the rest of the program sees it: a Backend made by one call. The other
+// headers in x11/ are the backend's own (its tests aside, the program includes only this one);
+// none of them brings in Xlib.
 #pragma once
 
 #include <memory>
