@@ -1,7 +1,7 @@
 // The floor the program is measured against: the least an Xlib program does to open a window
-// like the program's and draw the figure's lines on Return. No button, font, icon or class
-// library; the lines are worked out in plain double as they are drawn and handed to Xlib one
-// by one (XDrawLine, which Xlib gathers into PolySegment requests), so nothing of the figure
+// like the program's and draw the figure's lines on Return or Space. No button, font, icon or
+// class library; the lines are worked out in plain double as they are drawn and handed to Xlib
+// one by one (XDrawLine, which Xlib gathers into PolySegment requests), so nothing of the figure
 // stays in memory. Its lines differ from the program's in a few end points and in how the
 // server rasterizes them; for a floor that does not matter.
 //
@@ -84,7 +84,8 @@ int main() {
     XNextEvent(display, &event);
     if (event.type == MapNotify) {
       XSetInputFocus(display, window, RevertToParent, CurrentTime);
-    } else if (event.type == KeyPress && XLookupKeysym(&event.xkey, 0) == XK_Return) {
+    } else if (event.type == KeyPress && (XLookupKeysym(&event.xkey, 0) == XK_Return ||
+                                          XLookupKeysym(&event.xkey, 0) == XK_space)) {
       figure.Star(4, 300.0, 250.0, 85.0, kPi / 2);
     } else if (event.type == ClientMessage &&
                static_cast<Atom>(event.xclient.data.l[0]) == atoms[1]) {
