@@ -18,8 +18,8 @@
 // - A window gets everything it will ever have when it is created: caption, bounds, background.
 //   The class library's property setters (Caption, Left, Width...) change the object only and
 //   do nothing once the window exists, so a backend is never asked to change them. Only a
-//   button's look changes (SetButtonLook), and the form's size by the user (reported back
-//   through Resized).
+//   button's look changes (SetButtonLook), and the form's size and place by the user
+//   (reported back through Resized and Moved).
 // - The core destroys each window it created exactly once, a form's buttons before the form.
 //   Events that name a window after DestroyWindow are of no use (the core drops them).
 //
@@ -110,6 +110,10 @@ class BackendEvents {
   // The form's client area has this size now, after the user or the window system changed it;
   // the same size again (as when the form is first shown) is harmless.
   virtual void Resized(Handle form, Size client) = 0;
+  // The form's client area now starts at `client_origin` on the screen, after the user or the
+  // window system moved it. A backend that cannot tell need not report it; the core then keeps
+  // the place it asked for.
+  virtual void Moved(Handle form, Point client_origin) = 0;
   // The user asked to close the form (the window manager's close). The backend neither hides
   // nor destroys the window: the core decides, and destroys it with DestroyWindow.
   virtual void CloseRequested(Handle form) = 0;

@@ -190,6 +190,10 @@ void TApplication::Resized(platform::Handle form, platform::Size client) {
   Dispatch(form, [&](TForm& target) { target.HandleResize(client); });
 }
 
+void TApplication::Moved(platform::Handle form, platform::Point client_origin) {
+  Dispatch(form, [&](TForm& target) { target.HandleMove(client_origin); });
+}
+
 void TApplication::CloseRequested(platform::Handle form) {
   Dispatch(form, [](TForm& target) { target.Close(); });
 }

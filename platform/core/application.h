@@ -91,6 +91,7 @@ class TApplication : public TComponent, private platform::BackendEvents {
   void KeyUp(platform::Handle form, platform::Key key) override;
   void ButtonClicked(platform::Handle button) override;
   void Resized(platform::Handle form, platform::Size client) override;
+  void Moved(platform::Handle form, platform::Point client_origin) override;
   void CloseRequested(platform::Handle form) override;
 
   TErrorOutput errors_;

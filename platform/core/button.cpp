@@ -66,6 +66,11 @@ void TButton::KeyUp(platform::Key key) {
   Click();
 }
 
+void TButton::DoDefaultAction() {
+  KeyDown(platform::Key::kSpace);
+  KeyUp(platform::Key::kSpace);
+}
+
 void TButton::MouseDown(platform::Point position) {
   pressed_by_mouse_ = true;
   pointer_inside_ = BoundsRect().Contains(position);

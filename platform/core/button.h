@@ -26,6 +26,11 @@ class TButton : public TWinControl {
   void MouseLeave() override;
   void WindowActiveChanged(bool active) override;
 
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::kPushButton; }
+  const char* DefaultActionName() const override { return "click"; }
+  // Pressed and released as with Space.
+  void DoDefaultAction() override;
+
  protected:
   platform::Handle CreateWindowHandle() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/core/form.h"
 #include "platform/core/widget_set.h"
 
 TControl::~TControl() {
@@ -13,11 +14,29 @@ void TControl::Click() {
   if (on_click_) on_click_(this);
 }
 
+void TControl::SetCaption(const std::string& value) {
+  if (value == caption_) return;
+  caption_ = value;
+  if (TForm* form = GetParentForm(*this)) form->NotifyCaption(*this);
+}
+
 void TControl::SetParent(TWinControl* parent) {
   if (parent == parent_) return;
+  TForm* left = parent_ != nullptr ? GetParentForm(*parent_) : nullptr;
   if (parent_ != nullptr) std::erase(parent_->controls_, this);
   parent_ = parent;
   if (parent_ != nullptr) parent_->controls_.push_back(this);
+  if (left != nullptr) left->NotifyChange(TFormChange::kControls);
+  TForm* joined = parent_ != nullptr ? GetParentForm(*parent_) : nullptr;
+  if (joined != nullptr && joined != left) joined->NotifyChange(TFormChange::kControls);
+}
+
+// While a form is being freed it is no longer one: its controls leave it unannounced, as the
+// listener has let go of the form before.
+TForm* GetParentForm(const TControl& control) {
+  const TControl* top = &control;
+  while (top->Parent() != nullptr) top = top->Parent();
+  return dynamic_cast<TForm*>(const_cast<TControl*>(top));
 }
 
 TWinControl::~TWinControl() {

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/core/accessibility_listener.h"
 #include "platform/core/component.h"
 #include "platform/core/published.h"
 
+class TForm;
 class TWinControl;
 
 class TControl : public TComponent {
@@ -36,7 +38,7 @@ class TControl : public TComponent {
   }
 
   const std::string& Caption() const { return caption_; }
-  void SetCaption(const std::string& value) { caption_ = value; }
+  void SetCaption(const std::string& value);
 
   const TNotifyEvent& OnClick() const { return on_click_; }
   void SetOnClick(TNotifyEvent handler) { on_click_ = std::move(handler); }
@@ -47,6 +49,12 @@ class TControl : public TComponent {
   // Whether other controls may stand in this one (only a form's client area takes them).
   virtual bool AcceptsControls() const { return false; }
 
+  // What an assistive technology is told the control is, and the name of its default action
+  // (empty: none), which DoDefaultAction does as the user's own input would.
+  virtual TAccessibleRole AccessibleRole() const { return TAccessibleRole::kUnknown; }
+  virtual const char* DefaultActionName() const { return ""; }
+  virtual void DoDefaultAction() {}
+
  private:
   std::int32_t left_ = 0;
   std::int32_t top_ = 0;
@@ -56,6 +64,9 @@ class TControl : public TComponent {
   TNotifyEvent on_click_;
   TWinControl* parent_ = nullptr;
 };
+
+// The form `control` stands in (itself, if it is one), or null.
+TForm* GetParentForm(const TControl& control);
 
 class TWinControl : public TControl {
  public:

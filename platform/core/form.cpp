@@ -9,7 +9,17 @@
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {}
 
-TForm::~TForm() = default;
+TForm::~TForm() {
+  if (listener_ != nullptr) std::exchange(listener_, nullptr)->FormDestroying(*this);
+}
+
+void TForm::NotifyChange(TFormChange change) {
+  if (listener_ != nullptr) listener_->FormChanged(*this, change);
+}
+
+void TForm::NotifyCaption(TControl& control) {
+  if (listener_ != nullptr) listener_->CaptionChanged(control);
+}
 
 namespace {
 
@@ -19,10 +29,8 @@ constexpr std::array kFormProperties{
     PublishedProperty{"ClientHeight", AssignExtent<TForm, &TForm::SetClientHeight>},
     // The version of the designer that wrote the layout: accepted as a string, and of no use
     // to the form.
-    PublishedProperty{"LCLVersion",
-                      [](TComponent&, const platform::StreamValue& value, TComponent&) {
-                        StringValue(value);
-                      }},
+    PublishedProperty{"LCLVersion", [](TComponent&, const platform::StreamValue& value,
+                                       TComponent&) { StringValue(value); }},
 };
 
 }  // namespace
@@ -49,6 +57,7 @@ void TForm::SetActiveControl(TWinControl* control) {
   if (active_control_ != nullptr) active_control_->FocusChanged(false);
   active_control_ = control;
   if (active_control_ != nullptr) active_control_->FocusChanged(true);
+  NotifyChange(TFormChange::kFocus);
 }
 
 TWinControl* TForm::FirstInTabOrder() const {
@@ -66,6 +75,7 @@ void TForm::Show() {
   if (active_control_ == nullptr) SetActiveControl(FirstInTabOrder());
   WidgetSet().ShowForm(
       Handle(), active_control_ != nullptr ? active_control_->Handle() : platform::kNoHandle);
+  if (!std::exchange(shown_, true)) NotifyChange(TFormChange::kShown);
 }
 
 void TForm::Close() {
@@ -131,6 +141,7 @@ void TForm::HandleActivation(bool active) {
   for (TControl* control : Controls()) {
     if (auto* target = dynamic_cast<TWinControl*>(control)) target->WindowActiveChanged(active);
   }
+  NotifyChange(TFormChange::kActivation);
 }
 
 void TForm::HandleKey(platform::Key key, bool down) {
@@ -143,8 +154,17 @@ void TForm::HandleKey(platform::Key key, bool down) {
 }
 
 void TForm::HandleResize(platform::Size client) {
+  if (client == platform::Size{client_width_, client_height_}) return;
   client_width_ = client.width;
   client_height_ = client.height;
+  NotifyChange(TFormChange::kBounds);
+}
+
+void TForm::HandleMove(platform::Point client_origin) {
+  if (client_origin == platform::Point{Left(), Top()}) return;
+  SetLeft(client_origin.x);
+  SetTop(client_origin.y);
+  NotifyChange(TFormChange::kBounds);
 }
 
 TControl* TForm::FindControlByHandle(platform::Handle handle) {

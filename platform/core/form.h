@@ -25,6 +25,7 @@ class TForm : public TWinControl {
   virtual void AfterConstruction();
 
   bool AcceptsControls() const override { return true; }
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::kFrame; }
 
   std::int32_t ClientWidth() const { return client_width_; }
   std::int32_t ClientHeight() const { return client_height_; }
@@ -51,7 +52,15 @@ class TForm : public TWinControl {
   bool WindowActive() const { return window_active_; }
   void HandleKey(platform::Key key, bool down);
   void HandleResize(platform::Size client);
+  // The client area's top left corner is now at `client_origin` on the screen.
+  void HandleMove(platform::Point client_origin);
+  bool Shown() const { return shown_; }
   TControl* FindControlByHandle(platform::Handle handle);
+
+  // The one listener told of the changes that an assistive technology sees (null: none).
+  void SetAccessibilityListener(TAccessibilityListener* listener) { listener_ = listener; }
+  void NotifyChange(TFormChange change);
+  void NotifyCaption(TControl& control);
 
  protected:
   platform::Handle CreateWindowHandle() override;
@@ -69,4 +78,6 @@ class TForm : public TWinControl {
   TWinControl* mouse_capture_ = nullptr;
   TWinControl* hot_control_ = nullptr;  // under the pointer
   bool window_active_ = false;
+  bool shown_ = false;
+  TAccessibilityListener* listener_ = nullptr;
 };

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "platform/core/control.h"
 #include "platform/core/canvas.h"
+#include "platform/core/control.h"
 
 class TPaintBox : public TControl, private TCanvasDevice {
  public:
@@ -18,6 +18,7 @@ class TPaintBox : public TControl, private TCanvasDevice {
   const TClassInfo& ClassType() const override { return ClassInfo(); }
 
   TCanvas* Canvas() { return &canvas_; }
+  TAccessibleRole AccessibleRole() const override { return TAccessibleRole::kCanvas; }
 
  private:
   void DrawCanvasLines(std::span<const platform::LineSegment> lines,

@@ -57,6 +57,13 @@ void HeadlessBackend::ResizeForm(Size client) {
   Post([this, client](BackendEvents& events) { events.Resized(main_form_, client); });
 }
 
+void HeadlessBackend::MoveForm(Point origin) {
+  Window& form = windows_.at(main_form_);
+  form.bounds = Rect::FromBounds(origin.x, origin.y, client_size_.width, client_size_.height);
+  ResizeSurface(client_size_);
+  Post([this, origin](BackendEvents& events) { events.Moved(main_form_, origin); });
+}
+
 void HeadlessBackend::Cover(const Rect& client_area) {
   covers_.push_back(client_area);
 }

@@ -61,6 +61,9 @@ class HeadlessBackend final : public Backend {
   // The form's window gains or loses the keyboard (showing it gives it the keyboard too).
   void SetFormActive(bool active);
   void ResizeForm(Size client);
+  // Puts the client area's top left corner at `origin` on the screen; what stays on the
+  // screen keeps its pixels, what comes onto it shows the background.
+  void MoveForm(Point origin);
   void Cover(const Rect& client_area);
   void Uncover();
   void Minimize();

@@ -98,7 +98,9 @@ Handle X11Backend::CreateForm(const FormParams& params) {
   x11::SetFormProperties(display_, window, params.caption, bounds, client_leader_,
                          icon_pixmap_.get());
   if (icon_file_) x11::SetIconProperty(display_, window, *icon_file_);
-  forms_.push_back({.window = window, .client = {bounds.Width(), bounds.Height()}});
+  forms_.push_back({.window = window,
+                    .client = {bounds.Width(), bounds.Height()},
+                    .origin = {bounds.left, bounds.top}});
   return window;
 }
 
@@ -211,6 +213,7 @@ std::span<const X11Backend::EventHandler> X11Backend::EventHandlers() {
     handlers[FocusOut] = &X11Backend::OnFocusOut;
     handlers[Expose] = &X11Backend::OnExpose;
     handlers[ConfigureNotify] = &X11Backend::OnConfigureNotify;
+    handlers[ReparentNotify] = &X11Backend::OnReparentNotify;
     handlers[MapNotify] = &X11Backend::OnMapNotify;
     handlers[UnmapNotify] = &X11Backend::OnUnmapNotify;
     handlers[ClientMessage] = &X11Backend::OnClientMessage;
@@ -297,11 +300,26 @@ void X11Backend::OnExpose(const XEvent& event, BackendEvents&) {
 void X11Backend::OnConfigureNotify(const XEvent& event, BackendEvents& events) {
   FormWindow* form = FindForm(event.xconfigure.window);
   if (form == nullptr) return;
+  // The place on the screen: a window manager's own notice gives it in root coordinates
+  // (ICCCM 4.1.5), the server's relative to the parent, which is the root only until a
+  // manager puts the window into its frame; the manager's notice follows a move of the frame.
+  const XConfigureEvent& configure = event.xconfigure;
+  const Point origin{configure.x + configure.border_width, configure.y + configure.border_width};
+  if ((configure.send_event || !form->reparented) && origin != form->origin) {
+    form->origin = origin;
+    events.Moved(form->window, origin);
+  }
   const Size client{event.xconfigure.width, event.xconfigure.height};
   if (client == form->client) return;
   form->client = client;
   lines_.Finish();  // its clip to the window changes
   events.Resized(form->window, client);
+}
+
+void X11Backend::OnReparentNotify(const XEvent& event, BackendEvents&) {
+  FormWindow* form = FindForm(event.xreparent.window);
+  if (form != nullptr)
+    form->reparented = event.xreparent.parent != DefaultRootWindow(event.xreparent.display);
 }
 
 void X11Backend::OnMapNotify(const XEvent& event, BackendEvents&) {

@@ -63,6 +63,8 @@ class X11Backend final : public Backend {
   struct FormWindow {
     x11::Window window;
     Size client;
+    Point origin;             // of the client area, on the screen
+    bool reparented = false;  // into a window manager's frame
     bool mapped = false;
     bool focus_when_mapped = false;
     bool active = false;  // has the keyboard focus
@@ -91,6 +93,7 @@ class X11Backend final : public Backend {
   void SetActive(FormWindow& form, bool active, BackendEvents& events);
   void OnExpose(const x11::XEvent& event, BackendEvents& events);
   void OnConfigureNotify(const x11::XEvent& event, BackendEvents& events);
+  void OnReparentNotify(const x11::XEvent& event, BackendEvents& events);
   void OnMapNotify(const x11::XEvent& event, BackendEvents& events);
   void OnUnmapNotify(const x11::XEvent& event, BackendEvents& events);
   void OnClientMessage(const x11::XEvent& event, BackendEvents& events);

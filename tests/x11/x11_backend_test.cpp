@@ -44,6 +44,7 @@ class IgnoredEvents final : public platform::BackendEvents {
   void KeyUp(platform::Handle, platform::Key) override {}
   void ButtonClicked(platform::Handle) override {}
   void Resized(platform::Handle, platform::Size) override {}
+  void Moved(platform::Handle, Point) override {}
   void CloseRequested(platform::Handle) override {}
 };
 
