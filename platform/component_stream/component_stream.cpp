@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/component_stream/stream_cursor.h"
-#include "platform/component_stream/utf8.h"
+#include "platform/utf8.h"
 
 namespace platform {
 namespace {

@@ -11,6 +11,10 @@
 // shows the background whatever is drawn, and no window size, however large, makes the
 // backend hold more than one screen of pixels.
 //
+// Buttons are painted as the backends that draw their own buttons paint them
+// (raster/button_painter.h), each into an image of its own, whenever its look changes; their
+// captions only if the test gives the backend a way to render them (SetCaptionRenderer).
+//
 // Windows are checked as the window systems need them used: destroying a window twice, or
 // before the windows inside it, is recorded in WindowFaults().
 #pragma once
@@ -23,10 +27,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/raster/pixel_image.h"
 #include "platform/resources/embedded_resources.h"
+#include "platform/text/caption_pixels.h"
 
 namespace platform {
 
@@ -42,11 +49,18 @@ class HeadlessBackend final : public Backend {
     Rgb background;
     bool shown = false;
     ButtonLook look;
+    // A button's: its caption rendered (none without a renderer), and its pixels now.
+    std::optional<text::CaptionPixels> caption_pixels;
+    PixelImage image;
   };
+  using CaptionRenderer = std::function<std::optional<text::CaptionPixels>(std::string_view)>;
 
   static constexpr Size kScreenSize{1280, 1024};
 
   explicit HeadlessBackend(std::span<const EmbeddedResource> resources);
+
+  // Renders the captions of the buttons created from now on.
+  void SetCaptionRenderer(CaptionRenderer renderer) { caption_renderer_ = std::move(renderer); }
 
   // The script: each step runs when the event loop waits idle.
   void SetScript(std::vector<Step> steps);
@@ -77,6 +91,8 @@ class HeadlessBackend final : public Backend {
   Handle FocusedControl() const { return focus_; }
   Size ClientSize() const { return client_size_; }
   Rgb PixelAt(Point position) const;
+  // The pixels of a button, as large as it is.
+  const PixelImage& ButtonImage(Handle button) const { return windows_.at(button).image; }
   bool IconLoaded() const { return icon_loaded_; }
   // Every window destroyed so far, in order.
   const std::vector<Handle>& DestroyedWindows() const { return destroyed_; }
@@ -116,6 +132,7 @@ class HeadlessBackend final : public Backend {
   void ResizeSurface(Size client);
   void RecordWindowFault(std::string fault);
   Rgb& SurfacePixel(Point client);
+  static void PaintButtonImage(Window& button);
 
   std::span<const EmbeddedResource> resources_;
   std::map<Handle, Window> windows_;
@@ -136,6 +153,7 @@ class HeadlessBackend final : public Backend {
   std::vector<Handle> destroyed_;
   std::vector<std::string> window_faults_;
   std::function<void(const std::string&)> fault_handler_;
+  CaptionRenderer caption_renderer_;
 };
 
 }  // namespace platform

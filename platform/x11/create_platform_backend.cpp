@@ -2,14 +2,14 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/posix/standard_descriptors.h"
 #include "platform/x11/create_x11_backend.h"
-#include "platform/x11/standard_descriptors.h"
 
 namespace platform {
 
 // The program's first step: nothing has opened a file or a socket before it.
 std::unique_ptr<Backend> CreatePlatformBackend() {
-  x11::OpenClosedStandardDescriptors();
+  posix::OpenClosedStandardDescriptors();
   return CreateX11Backend(ProgramResources());
 }
 

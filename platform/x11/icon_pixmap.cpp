@@ -22,7 +22,7 @@ struct ImageDestroyer {
   void operator()(XImage* image) const { XDestroyImage(image); }
 };
 
-Pixmap CreatePicture(Display* display, const PixelFormat& format, const IconImage& image) {
+Pixmap CreatePicture(Display* display, const PixelFormat& format, const icon::IconImage& image) {
   const int screen = DefaultScreen(display);
   const auto depth = static_cast<unsigned>(DefaultDepth(display, screen));
   const auto width = static_cast<unsigned>(image.width);
@@ -69,7 +69,7 @@ Pixmap CreatePicture(Display* display, const PixelFormat& format, const IconImag
 }
 
 // XBM order: rows of whole bytes, the leftmost pixel in the lowest bit.
-Pixmap CreateMask(Display* display, const IconImage& image) {
+Pixmap CreateMask(Display* display, const icon::IconImage& image) {
   const std::size_t row_bytes = (static_cast<std::size_t>(image.width) + 7) / 8;
   std::vector<std::uint8_t> bits(row_bytes * static_cast<std::size_t>(image.height));
   for (std::int32_t y = 0; y < image.height; ++y) {
@@ -85,7 +85,7 @@ Pixmap CreateMask(Display* display, const IconImage& image) {
 
 }  // namespace
 
-IconPixmap::IconPixmap(Display* display, const PixelFormat& format, const IconImage& image)
+IconPixmap::IconPixmap(Display* display, const PixelFormat& format, const icon::IconImage& image)
     : display_(display),
       picture_(CreatePicture(display, format, image)),
       mask_(CreateMask(display, image)) {}
@@ -95,9 +95,10 @@ IconPixmap::~IconPixmap() {
   XFreePixmap(display_, picture_);
 }
 
-std::optional<IconImage> ReadHintsImage(std::span<const std::byte> file) {
+std::optional<icon::IconImage> ReadHintsImage(std::span<const std::byte> file) {
   for (const std::int32_t side : {48, 32}) {
-    if (std::optional<IconImage> image = ReadIconImage(file, {side, side})) return image;
+    if (std::optional<icon::IconImage> image = icon::ReadIconImage(file, {side, side}))
+      return image;
   }
   return std::nullopt;
 }

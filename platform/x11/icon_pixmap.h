@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/x11/ico_images.h"
+#include "platform/icon/icon_images.h"
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/xlib_handles.h"
 
@@ -18,7 +18,7 @@ class IconPixmap {
  public:
   // A pixmap of the screen's depth with `image`'s colours, and a 1-bit mask that shows the
   // pixels of at least half coverage (alpha 128 or more).
-  IconPixmap(Display* display, const PixelFormat& format, const IconImage& image);
+  IconPixmap(Display* display, const PixelFormat& format, const icon::IconImage& image);
   ~IconPixmap();
   IconPixmap(const IconPixmap&) = delete;
   IconPixmap& operator=(const IconPixmap&) = delete;
@@ -32,8 +32,8 @@ class IconPixmap {
   Pixmap mask_;
 };
 
-// The image of the icon file `file` (ico_images.h) for WM_HINTS: the 48 x 48 one, else the
-// 32 x 32 one; none if there is neither.
-std::optional<IconImage> ReadHintsImage(std::span<const std::byte> file);
+// The image of the icon file `file` (platform/icon/icon_images.h) for WM_HINTS: the 48 x 48
+// one, else the 32 x 32 one; none if there is neither.
+std::optional<icon::IconImage> ReadHintsImage(std::span<const std::byte> file);
 
 }  // namespace platform::x11

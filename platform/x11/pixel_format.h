@@ -14,6 +14,12 @@ class PixelFormat {
   // The format of `display`'s default visual. Throws EBackendError unless it is TrueColor.
   explicit PixelFormat(Display* display);
 
+  // Whether the pixel values are 0xRRGGBB (in the low 24 bits), as those of an image of 32-bit
+  // pixels are (raster/pixel_image.h).
+  bool IsXrgb() const {
+    return red_.mask == 0xFF0000 && green_.mask == 0xFF00 && blue_.mask == 0xFF;
+  }
+
   // Inline: the icon's pixmap takes one for each of its pixels.
   unsigned long PixelOf(Rgb color) const {
     return red_.Scale(color.red) | green_.Scale(color.green) | blue_.Scale(color.blue);

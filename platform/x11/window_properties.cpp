@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/posix/environment_locale.h"
 #include "platform/x11/xlib_requests.h"
 
 namespace platform::x11 {
@@ -67,7 +68,7 @@ void SetClassAndLocale(const X11Display& display, Window window) {
   class_hint->res_name = instance.data();
   class_hint->res_class = class_name.data();
   XSetClassHint(x_display, window, class_hint.get());
-  const std::string locale = EnvironmentLocale();
+  const std::string locale = posix::EnvironmentLocale();
   XChangeProperty(x_display, window, display.Atoms().wm_locale_name, XA_STRING, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(locale.data()),
                   static_cast<int>(locale.size()));
@@ -187,14 +188,6 @@ void SetIconProperty(const X11Display& display, Window window, std::span<const s
   XChangeProperty(display.Connection(), window, property, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(items.data()),
                   static_cast<int>(items.size()));
-}
-
-std::string EnvironmentLocale() {
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return value;
-  }
-  return "C";
 }
 
 }  // namespace platform::x11

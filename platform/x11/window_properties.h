@@ -30,13 +30,9 @@ void SetFormProperties(const X11Display& display, Window window, const std::stri
 void SetWmHints(const X11Display& display, Window window, Window client_leader,
                 const IconPixmap* icon);
 
-// _NET_WM_ICON from the icon file `file` (ico_images.h), whose values are already the
-// property's. On a little-endian machine they go to the server as they are, in one write with
-// the requests before them (xlib_requests.h).
+// _NET_WM_ICON from the icon file `file` (platform/icon/icon_images.h), whose values are
+// already the property's. On a little-endian machine they go to the server as they are, in
+// one write with the requests before them (xlib_requests.h).
 void SetIconProperty(const X11Display& display, Window window, std::span<const std::byte> file);
-
-// The locale the environment asks for, as POSIX resolves LC_CTYPE: LC_ALL, else LC_CTYPE,
-// else LANG, the first that is set and not empty; "C" if none is.
-std::string EnvironmentLocale();
 
 }  // namespace platform::x11

@@ -8,10 +8,11 @@
 #include <array>
 #include <utility>
 
+#include "platform/icon/icon_images.h"
 #include "platform/posix/wait_for_input.h"
+#include "platform/raster/button_painter.h"
 #include "platform/resources/resource_table.h"
 #include "platform/x11/create_x11_backend.h"
-#include "platform/x11/ico_images.h"
 #include "platform/x11/window_manager.h"
 #include "platform/x11/window_properties.h"
 
@@ -46,7 +47,7 @@ unsigned Extent(std::int32_t length) {
 X11Backend::X11Backend(std::span<const EmbeddedResource> resources)
     : resources_(resources),
       format_(display_.Connection()),
-      painter_(display_.Connection(), format_),
+      upload_(display_.Connection(), format_),
       lines_(display_.Connection(), format_),
       client_leader_(x11::CreateClientLeader(display_)) {}
 
@@ -61,7 +62,7 @@ std::optional<std::span<const std::byte>> X11Backend::FindResource(std::string_v
 // program loads the icon before it creates its form.
 bool X11Backend::LoadApplicationIcon(std::string_view name) {
   const auto file = FindResource(name);
-  if (!file || !x11::HasIconImages(*file)) return false;
+  if (!file || !icon::HasIconImages(*file)) return false;
   icon_file_ = file;
   // The pixmap the forms' hints name goes only once they name the new one.
   std::unique_ptr<x11::IconPixmap> previous = std::move(icon_pixmap_);
@@ -76,7 +77,7 @@ bool X11Backend::LoadApplicationIcon(std::string_view name) {
 
 void X11Backend::MakeIconPixmap() {
   if (icon_pixmap_ != nullptr) return;
-  if (const std::optional<x11::IconImage> image = x11::ReadHintsImage(*icon_file_)) {
+  if (const std::optional<icon::IconImage> image = x11::ReadHintsImage(*icon_file_)) {
     icon_pixmap_ = std::make_unique<x11::IconPixmap>(display_.Connection(), format_, *image);
   }
 }
@@ -365,7 +366,9 @@ X11Backend::ButtonWindow* X11Backend::FindButton(Window window) {
 }
 
 void X11Backend::Paint(const ButtonWindow& button) {
-  painter_.Paint(button.window, button.size, button.caption, button.look);
+  PixelImage image(button.size, {});
+  PaintButton(image.View(), captions_.Get(button.caption), button.look);
+  upload_.Put(button.window, image, {0, 0});
 }
 
 // Without a window manager nobody else gives the window the focus. Where one runs, the focus

@@ -2,8 +2,9 @@
 //
 // A form is a top-level window whose background is the button face, with backing store off,
 // so that the server itself fills whatever it repaints and the figure is gone there. A button
-// is a child window that this backend paints (button_painter.h) as the core's ButtonLook
-// says; the press logic is the core's. Input is selected on the top-level window only: key
+// is a child window that this backend paints as the core's ButtonLook says: painted into an
+// image (raster/button_painter.h), which goes to the window in one request; the press logic is
+// the core's. Input is selected on the top-level window only: key
 // and mouse events in the button propagate to it, so every position arrives in the form's
 // client coordinates, and the implicit grab of a press keeps the moves and the release coming
 // to it wherever the pointer goes. The pointer's moves and the window's keyboard focus are
@@ -25,8 +26,9 @@
 
 #include "platform/backend.h"
 #include "platform/resources/embedded_resources.h"
-#include "platform/x11/button_painter.h"
+#include "platform/text/caption_font.h"
 #include "platform/x11/icon_pixmap.h"
+#include "platform/x11/image_upload.h"
 #include "platform/x11/line_batch.h"
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/x11_display.h"
@@ -109,7 +111,8 @@ class X11Backend final : public Backend {
   std::span<const EmbeddedResource> resources_;
   x11::X11Display display_;
   x11::PixelFormat format_;
-  x11::ButtonPainter painter_;
+  x11::ImageUpload upload_;
+  text::CaptionFont captions_;
   x11::LineBatch lines_;
   // Leads every form's window group; never mapped, it goes with the connection.
   x11::Window client_leader_;

@@ -14,12 +14,15 @@
 #include <functional>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/raster/button_painter.h"
 #include "platform/raster/line_raster.h"
+#include "platform/text/caption_font.h"
 #include "platform/x11/create_x11_backend.h"
 #include "tests/support/x11/x_session.h"
 #include "tests/support/x11/xvfb_server.h"
@@ -305,27 +308,8 @@ TEST(X11Backend, WaitMessageWakesForOtherDescriptorsAndTheTimeout) {
   for (const int end : {quiet[0], quiet[1], ready[0], ready[1]}) close(end);
 }
 
+// Each look as the table has it, and pixel for pixel the image the button painter paints.
 TEST(X11Backend, PaintsEachLookOfTheButton) {
-  using platform::ButtonLook;
-  const struct {
-    const char* name;
-    ButtonLook look;
-    ButtonPixels pixels;
-  } cases[] = {
-      {"normal", {}, kNormalButton},
-      {"default with focus", {.focused = true, .window_active = true}, kDefaultFocused},
-      {"default in an inactive window", {.focused = true}, kDefaultInactive},
-      {"hot", {.hot = true}, kHotButton},
-      {"hot default with focus",
-       {.focused = true, .hot = true, .window_active = true},
-       kDefaultHot},
-      {"pressed",
-       {.pressed = true, .focused = true, .hot = true, .window_active = true},
-       kPressedButton},
-      {"pressed, pointer elsewhere",
-       {.pressed = true, .focused = true, .window_active = true},
-       kPressedButton},
-  };
   constexpr Rect kButton = Rect::FromBounds(20, 15, 107, 32);
 
   BackendOnXvfb x11;
@@ -340,7 +324,10 @@ TEST(X11Backend, PaintsEachLookOfTheButton) {
       backend.CreateButton({.form = form, .caption = "Fractal", .bounds = kButton});
   backend.ShowForm(form, button);
   ASSERT_EQ(session.WaitForWindowOf(getpid(), 10s), form);
-  for (const auto& c : cases) {
+  const std::optional<platform::text::CaptionPixels> caption =
+      platform::text::RenderCaption("Fractal");
+  ASSERT_TRUE(caption.has_value()) << "no font";
+  for (const LookCase& c : kLookCases) {
     SCOPED_TRACE(c.name);
     backend.SetButtonLook(button, c.look);
     std::string difference;
@@ -360,6 +347,16 @@ TEST(X11Backend, PaintsEachLookOfTheButton) {
     EXPECT_NEAR(ink.box.top + ink.box.bottom, kButton.Height(), 6) << "centred down";
     EXPECT_GE(ink.box.Height(), 7);
     EXPECT_LE(ink.box.Height(), 14);
+    platform::PixelImage painted({kButton.Width(), kButton.Height()}, {});
+    platform::PaintButton(painted.View(), &*caption, c.look);
+    int differing = 0;
+    for (std::int32_t y = 0; y < kButton.Height(); ++y) {
+      for (std::int32_t x = 0; x < kButton.Width(); ++x) {
+        const Rgb shown = picture.At({kButton.left + x, kButton.top + y});
+        if (shown != platform::RgbOf(painted.At({x, y}))) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "pixels that differ from the painter's image";
   }
   backend.DestroyWindow(form);
 }

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "platform/component_stream/utf8.h"
+#include "platform/utf8.h"
 
 namespace layout_converter {
 namespace {

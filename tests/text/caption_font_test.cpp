@@ -1,6 +1,6 @@
 // The button's caption rendered into pixels: from a real font, with a fallback font for the
 // characters the first one lacks, and with the font libraries gone again afterwards.
-#include "platform/x11/caption_font.h"
+#include "platform/text/caption_font.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-namespace platform::x11 {
+namespace platform::text {
 namespace {
 
 int Ink(const CaptionPixels& pixels) {
@@ -78,4 +78,4 @@ TEST(CaptionFont, KeepsEachCaptionRenderedOnce) {
 }
 
 }  // namespace
-}  // namespace platform::x11
+}  // namespace platform::text

@@ -1,6 +1,6 @@
-#include "platform/x11/ico_images.h"
+#include "platform/icon/icon_images.h"
 
-namespace platform::x11 {
+namespace platform::icon {
 namespace {
 
 constexpr std::uint32_t kLargestSide = 1024;
@@ -54,4 +54,4 @@ std::optional<IconImage> ReadIconImage(std::span<const std::byte> file, Size siz
   return image;
 }
 
-}  // namespace platform::x11
+}  // namespace platform::icon

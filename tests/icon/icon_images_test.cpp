@@ -1,5 +1,5 @@
 // Reading the application icon as the X11 program carries it, from files built value by value.
-#include "platform/x11/ico_images.h"
+#include "platform/icon/icon_images.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 namespace {
 
-using platform::x11::HasIconImages;
-using platform::x11::IconImage;
-using platform::x11::ReadIconImage;
+using platform::icon::HasIconImages;
+using platform::icon::IconImage;
+using platform::icon::ReadIconImage;
 
 // 32-bit values, little-endian.
 std::vector<std::byte> File(std::initializer_list<std::uint32_t> values) {

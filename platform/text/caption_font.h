@@ -13,30 +13,15 @@
 // the few hundred bytes of its caption.
 #pragma once
 
-#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
-#include "platform/geometry.h"
+#include "platform/text/caption_pixels.h"
 
-namespace platform::x11 {
-
-struct CaptionPixels {
-  // The pixels' rectangle, relative to the pen's start on the baseline (y grows downwards).
-  Rect box;
-  std::vector<std::uint8_t> coverage;  // box.Width() per row, rows top to bottom
-  std::int32_t advance = 0;            // how far the pen moves along the baseline
-  std::int32_t ascent = 0;             // of the first font, above and below the baseline
-  std::int32_t descent = 0;
-
-  std::uint8_t CoverageAt(Point p) const {
-    return coverage[static_cast<std::size_t>(p.y - box.top) * box.Width() + (p.x - box.left)];
-  }
-};
+namespace platform::text {
 
 // 12 pixels, what 9 points are at the 96 DPI that Windows lays dialogs out for.
 inline constexpr double kCaptionPixelSize = 12.0;
@@ -55,4 +40,4 @@ class CaptionFont {
   std::deque<std::pair<std::string, std::optional<CaptionPixels>>> rendered_;
 };
 
-}  // namespace platform::x11
+}  // namespace platform::text

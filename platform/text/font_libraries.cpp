@@ -1,8 +1,8 @@
-#include "platform/x11/font_libraries.h"
+#include "platform/text/font_libraries.h"
 
 #include <dlfcn.h>
 
-namespace platform::x11 {
+namespace platform::text {
 namespace {
 
 // The sonames of the libraries' current ABI, as Debian and every other distribution ship them.
@@ -58,4 +58,4 @@ FontLibraries::~FontLibraries() {
   if (freetype_ != nullptr) dlclose(freetype_);
 }
 
-}  // namespace platform::x11
+}  // namespace platform::text

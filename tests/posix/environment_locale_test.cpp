@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/x11/window_properties.h"
+#include "platform/posix/environment_locale.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST(EnvironmentLocale, TakesTheFirstSetOfLcAllLcCtypeAndLang) {
     Set("LC_ALL", c.lc_all);
     Set("LC_CTYPE", c.lc_ctype);
     Set("LANG", c.lang);
-    EXPECT_EQ(platform::x11::EnvironmentLocale(), c.locale)
+    EXPECT_EQ(platform::posix::EnvironmentLocale(), c.locale)
         << c.lc_all.value_or("(unset)") << " " << c.lc_ctype.value_or("(unset)") << " "
         << c.lang.value_or("(unset)");
   }

@@ -1,44 +1,15 @@
-#include "platform/x11/caption_font.h"
+#include "platform/text/caption_font.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 
-#include "platform/x11/font_libraries.h"
+#include "platform/text/font_libraries.h"
+#include "platform/utf8.h"
 
-namespace platform::x11 {
+namespace platform::text {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// UTF-8 to code points; a byte that starts no valid sequence becomes U+FFFD.
-std::u32string Decode(std::string_view text) {
-  std::u32string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const int length = lead < 0x80         ? 1
-                       : lead >> 5 == 0x6  ? 2
-                       : lead >> 4 == 0xE  ? 3
-                       : lead >> 3 == 0x1E ? 4
-                                           : 0;
-    char32_t code = length == 1   ? lead
-                    : length == 2 ? lead & 0x1F
-                    : length == 3 ? lead & 0x0F
-                                  : lead & 0x07;
-    bool valid = length != 0 && i + length <= text.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = code << 6 | (next & 0x3F);
-    }
-    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-    valid = valid && code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-    out += valid ? code : kReplacement;
-    i += valid ? static_cast<std::size_t>(length) : 1;
-  }
-  return out;
-}
 
 struct Glyph {
   Rect box;  // relative to the pen's start on the baseline
@@ -220,7 +191,7 @@ class Rendering {
 std::optional<CaptionPixels> RenderCaption(std::string_view caption) {
   const std::unique_ptr<FontLibraries> libraries = FontLibraries::Load();
   if (libraries == nullptr) return std::nullopt;
-  std::optional<CaptionPixels> pixels = Rendering(*libraries).Render(Decode(caption));
+  std::optional<CaptionPixels> pixels = Rendering(*libraries).Render(DecodeUtf8(caption));
   // With everything of the rendering released, fontconfig can let go of its caches too.
   libraries->Fini();
   return pixels;
@@ -236,4 +207,4 @@ const CaptionPixels* CaptionFont::Get(const std::string& caption) {
   return found->second ? &*found->second : nullptr;
 }
 
-}  // namespace platform::x11
+}  // namespace platform::text

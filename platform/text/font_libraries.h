@@ -14,7 +14,7 @@
 
 #include <memory>
 
-namespace platform::x11 {
+namespace platform::text {
 
 class FontLibraries {
  public:
@@ -63,4 +63,4 @@ class FontLibraries {
   void* freetype_ = nullptr;
 };
 
-}  // namespace platform::x11
+}  // namespace platform::text

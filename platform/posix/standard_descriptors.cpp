@@ -1,11 +1,11 @@
-#include "platform/x11/standard_descriptors.h"
+#include "platform/posix/standard_descriptors.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-namespace platform::x11 {
+namespace platform::posix {
 
 void OpenClosedStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -19,4 +19,4 @@ void OpenClosedStandardDescriptors() {
   }
 }
 
-}  // namespace platform::x11
+}  // namespace platform::posix

@@ -1,10 +1,10 @@
-// The images of the application icon as the X11 program carries them (its resource
-// MAINICON), for _NET_WM_ICON and the icon pixmap of WM_HINTS.
+// The images of the application icon as the Linux program carries them (its resource
+// MAINICON): the X11 backend's _NET_WM_ICON and the icon pixmap of WM_HINTS.
 //
 // The build converts the icon once, with icon-maker (tools/icon_maker/net_wm_icon.h), into
 // the values _NET_WM_ICON holds: for each image its width, its height and its pixels as
 // 0xAARRGGBB, rows top to bottom, each value 32 bits little-endian. So start-up only checks
-// the sizes, hands the values to the server as they are (window_properties.h) and reads the
+// the sizes, hands the values to the server as they are (x11/window_properties.h) and reads the
 // pixels of the one image that WM_HINTS shows.
 #pragma once
 
@@ -16,7 +16,7 @@
 
 #include "platform/geometry.h"
 
-namespace platform::x11 {
+namespace platform::icon {
 
 struct IconImage {
   std::int32_t width = 0;
@@ -31,4 +31,4 @@ bool HasIconImages(std::span<const std::byte> file);
 // made of whole images (HasIconImages).
 std::optional<IconImage> ReadIconImage(std::span<const std::byte> file, Size size);
 
-}  // namespace platform::x11
+}  // namespace platform::icon

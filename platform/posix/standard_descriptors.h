@@ -1,7 +1,7 @@
 // The process's standard descriptors, made safe before the X connection opens.
 #pragma once
 
-namespace platform::x11 {
+namespace platform::posix {
 
 // Opens /dev/null on each of file descriptors 0, 1 and 2 that is closed. A program started
 // with standard error closed would otherwise get its X connection as descriptor 2, and the
@@ -9,4 +9,4 @@ namespace platform::x11 {
 // configuration) would go into the X protocol stream.
 void OpenClosedStandardDescriptors();
 
-}  // namespace platform::x11
+}  // namespace platform::posix

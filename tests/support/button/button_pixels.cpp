@@ -1,8 +1,8 @@
-#include "tests/x11/button_pixels.h"
+#include "tests/support/button/button_pixels.h"
 
 #include <algorithm>
 
-namespace x11_tests {
+namespace button_tests {
 namespace {
 
 constexpr std::int32_t kFocusInset = 3;
@@ -32,17 +32,12 @@ void ForRing(platform::Size size, std::int32_t inset, Visit visit) {
 
 }  // namespace
 
-std::string ButtonDifference(const Image& image, const platform::Rect& bounds,
+std::string ButtonDifference(const ButtonPixelAt& at, platform::Size size,
                              const ButtonPixels& expected) {
-  if (!platform::Rect{0, 0, image.size.width, image.size.height}.Contains(
-          {bounds.right - 1, bounds.bottom - 1})) {
-    return "the button is not in the picture";
-  }
-  const platform::Size size{bounds.Width(), bounds.Height()};
   std::string first;
   int count = 0;
   const auto check = [&](platform::Point p, platform::Rgb want) {
-    const platform::Rgb got = image.At({bounds.left + p.x, bounds.top + p.y});
+    const platform::Rgb got = at(p);
     if (got == want) return;
     if (count++ == 0) {
       first = " first at (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
@@ -59,11 +54,11 @@ std::string ButtonDifference(const Image& image, const platform::Rect& bounds,
   return count == 0 ? std::string() : std::to_string(count) + " pixels differ," + first;
 }
 
-Ink CaptionInk(const Image& image, const platform::Rect& bounds, platform::Rgb face) {
-  Ink ink{.box = {bounds.Width(), bounds.Height(), 0, 0}};
-  for (std::int32_t y = kFocusInset + 1; y < bounds.Height() - kFocusInset - 1; ++y) {
-    for (std::int32_t x = kFocusInset + 1; x < bounds.Width() - kFocusInset - 1; ++x) {
-      if (image.At({bounds.left + x, bounds.top + y}) == face) continue;
+Ink CaptionInk(const ButtonPixelAt& at, platform::Size size, platform::Rgb face) {
+  Ink ink{.box = {size.width, size.height, 0, 0}};
+  for (std::int32_t y = kFocusInset + 1; y < size.height - kFocusInset - 1; ++y) {
+    for (std::int32_t x = kFocusInset + 1; x < size.width - kFocusInset - 1; ++x) {
+      if (at({x, y}) == face) continue;
       ++ink.pixels;
       ink.box = {std::min(ink.box.left, x), std::min(ink.box.top, y),
                  std::max(ink.box.right, x + 1), std::max(ink.box.bottom, y + 1)};
@@ -73,4 +68,4 @@ Ink CaptionInk(const Image& image, const platform::Rect& bounds, platform::Rgb f
   return ink;
 }
 
-}  // namespace x11_tests
+}  // namespace button_tests

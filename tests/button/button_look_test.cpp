@@ -1,0 +1,130 @@
+// The button's looks without any window system: the painter's image of each look the core can
+// ask for, against the pixels the table gives it, with the caption centred; and the headless
+// backend's button, which follows the core's press logic through those looks, showing each
+// exactly as the painter paints it.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/core/button.h"
+#include "platform/raster/button_painter.h"
+#include "platform/raster/pixel_image.h"
+#include "platform/text/caption_font.h"
+#include "tests/core/headless_form.h"
+#include "tests/support/button/button_pixels.h"
+
+namespace button_tests {
+namespace {
+
+using platform::ButtonLook;
+using platform::PixelImage;
+using platform::Point;
+using platform::Rect;
+using platform::Size;
+
+constexpr Size kButtonSize{107, 32};  // the program's button
+constexpr Point kInside{50, 25};      // of the headless form's button
+constexpr Point kOutside{50, 70};
+
+ButtonPixelAt PixelsOf(const PixelImage& image) {
+  return [&image](Point p) { return platform::RgbOf(image.At(p)); };
+}
+
+PixelImage Painted(Size size, const platform::text::CaptionPixels* caption, ButtonLook look) {
+  PixelImage image(size, {});
+  platform::PaintButton(image.View(), caption, look);
+  return image;
+}
+
+TEST(ButtonPainter, PaintsEachLookWithItsCaptionCentred) {
+  const std::optional<platform::text::CaptionPixels> caption =
+      platform::text::RenderCaption("Fractal");
+  ASSERT_TRUE(caption.has_value()) << "no font";
+  for (const LookCase& c : kLookCases) {
+    SCOPED_TRACE(c.name);
+    const PixelImage image = Painted(kButtonSize, &*caption, c.look);
+    EXPECT_EQ(ButtonDifference(PixelsOf(image), kButtonSize, c.pixels), "");
+    const Ink ink = CaptionInk(PixelsOf(image), kButtonSize, c.pixels.face);
+    ASSERT_GT(ink.pixels, 30) << "no caption";
+    EXPECT_NEAR(ink.box.left + ink.box.right, kButtonSize.width, 4) << "centred across";
+    EXPECT_NEAR(ink.box.top + ink.box.bottom, kButtonSize.height, 6) << "centred down";
+    // Without a caption the inside is the face alone.
+    const PixelImage bare = Painted(kButtonSize, nullptr, c.look);
+    EXPECT_EQ(ButtonDifference(PixelsOf(bare), kButtonSize, c.pixels), "");
+    EXPECT_EQ(CaptionInk(PixelsOf(bare), kButtonSize, c.pixels.face).pixels, 0);
+  }
+}
+
+// Into a part of a larger image, the button paints exactly its own rectangle, with the same
+// pixels as into an image of its own.
+TEST(ButtonPainter, PaintsOnlyItsPartOfALargerImage) {
+  const std::optional<platform::text::CaptionPixels> caption =
+      platform::text::RenderCaption("Fractal");
+  ASSERT_TRUE(caption.has_value()) << "no font";
+  constexpr platform::Rgb kWindow{240, 240, 240};
+  constexpr Rect kPart = Rect::FromBounds(5, 3, kButtonSize.width, kButtonSize.height);
+  const ButtonLook look{.focused = true, .window_active = true};
+  constexpr Size kWindowSize{130, 45};
+  PixelImage window(kWindowSize, kWindow);
+  platform::PixelView whole = window.View();
+  const platform::PixelView part{&whole.At({kPart.left, kPart.top}), kButtonSize, whole.stride};
+  platform::PaintButton(part, &*caption, look);
+  const PixelImage alone = Painted(kButtonSize, &*caption, look);
+  int wrong = 0;
+  for (std::int32_t y = 0; y < kWindowSize.height; ++y) {
+    for (std::int32_t x = 0; x < kWindowSize.width; ++x) {
+      const std::uint32_t want = kPart.Contains({x, y}) ? alone.At({x - kPart.left, y - kPart.top})
+                                                        : platform::PixelOf(kWindow);
+      if (window.At({x, y}) != want) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// The core's steps through the looks on the headless backend, whose button image must be the
+// table's look and the painter's image of it after every step.
+TEST(HeadlessButton, ShowsEachLookThePressLogicAsksFor) {
+  constexpr Rect kButton = Rect::FromBounds(10, 10, kButtonSize.width, kButtonSize.height);
+  testing_support::HeadlessForm form({150, 100});
+  form.Screen().SetCaptionRenderer(platform::text::RenderCaption);
+  TButton& button = form.Add<TButton>(kButton);
+  button.SetCaption("Fractal");
+  form.Show();
+  TForm& core = form.Form();
+  core.HandleActivation(true);
+  const std::optional<platform::text::CaptionPixels> caption =
+      platform::text::RenderCaption("Fractal");
+  ASSERT_TRUE(caption.has_value()) << "no font";
+
+  const struct {
+    const char* step;
+    void (*take)(TForm&);
+    ButtonPixels pixels;
+  } steps[] = {
+      {"shown", [](TForm&) {}, kDefaultFocused},
+      {"pointer over it", [](TForm& f) { f.HandleMouseMove(kInside); }, kDefaultHot},
+      {"mouse down", [](TForm& f) { f.HandleMouseDown(kInside); }, kPressedButton},
+      {"dragged off", [](TForm& f) { f.HandleMouseMove(kOutside); }, kDefaultFocused},
+      {"back over it", [](TForm& f) { f.HandleMouseMove(kInside); }, kPressedButton},
+      {"mouse up", [](TForm& f) { f.HandleMouseUp(kInside); }, kDefaultHot},
+      {"window inactive", [](TForm& f) { f.HandleActivation(false); }, kDefaultHotInactive},
+      {"pointer gone", [](TForm& f) { f.HandleMouseLeave(); }, kDefaultInactive},
+      {"window active", [](TForm& f) { f.HandleActivation(true); }, kDefaultFocused},
+      {"Space down", [](TForm& f) { f.HandleKey(platform::Key::kSpace, true); }, kPressedButton},
+      {"Space up", [](TForm& f) { f.HandleKey(platform::Key::kSpace, false); }, kDefaultFocused},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.take(core);
+    const PixelImage& image = form.Screen().ButtonImage(button.Handle());
+    ASSERT_EQ(image.GetSize(), kButtonSize);
+    EXPECT_EQ(ButtonDifference(PixelsOf(image), kButtonSize, s.pixels), "");
+    const ButtonLook look = form.Screen().WindowOf(button.Handle()).look;
+    EXPECT_TRUE(image == Painted(kButtonSize, &*caption, look)) << "not the painter's image";
+    EXPECT_GT(CaptionInk(PixelsOf(image), kButtonSize, s.pixels.face).pixels, 30);
+  }
+}
+
+}  // namespace
+}  // namespace button_tests
