@@ -42,6 +42,26 @@ if(PENTAGON_FRACTAL_SANITIZE OR PENTAGON_FRACTAL_FUZZ)
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(project_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Linux builds are hardened as Debian builds its packages: stack protector, stack clash
+# protection, a position-independent executable, read-only relocations bound at start, and
+# the checked variants of the C library's string and memory functions where the optimiser
+# can see the sizes (they need optimisation; under the sanitizers their interceptors do the
+# checking). None of these changes a floating-point result.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  target_compile_options(project_options INTERFACE
+    -fstack-protector-strong -fstack-clash-protection)
+  if(NOT PENTAGON_FRACTAL_SANITIZE AND NOT PENTAGON_FRACTAL_FUZZ)
+    target_compile_options(project_options INTERFACE
+      "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+  endif()
+  # -fPIE rather than CMake's POSITION_INDEPENDENT_CODE, which compiles static libraries
+  # with -fPIC: their global functions could then not be inlined, as if they might be
+  # interposed.
+  target_compile_options(project_options INTERFACE -fPIE)
+  # Binding every symbol at start (-z now) costs the start-up nothing measurable
+  # (bench/x11/x11-program-benchmark).
+  target_link_options(project_options INTERFACE -pie -Wl,-z,relro -Wl,-z,now)
+endif()
 if(PENTAGON_FRACTAL_LIBCXX)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "PENTAGON_FRACTAL_LIBCXX needs clang, not ${CMAKE_CXX_COMPILER_ID}")

@@ -2,7 +2,8 @@
 # Installs the build and checks what a desktop and Debian see of it:
 #   check_package.sh install|deb BUILD_DIR WORK_DIR APP_ID VERSION LICENSE
 # install: `cmake --install` into WORK_DIR; deb: the .deb that CPack makes, unpacked with
-# dpkg -x, its control fields read with dpkg-deb and the package checked with lintian.
+# dpkg -x, its control fields read with dpkg-deb, its program with hardening-check and the
+# package with lintian.
 # Either way the tree must hold exactly the expected files, and the desktop entry and the
 # metainfo must pass their validators.
 set -eu
@@ -66,6 +67,16 @@ check_dependencies() {  # deb binary
   done
 }
 
+# Built as Debian builds its packages (dpkg-buildflags): hardening-check's every check passes,
+# but for control-flow protection, which Debian 12's own start files do not carry the marker
+# of. Lintian's information tags about the same, and about the compilers' version strings,
+# must not show either.
+unwanted_tags="hardening-no-bindnow hardening-no-fortify-functions hardening-no-relro
+hardening-no-pie binary-has-unneeded-section"
+check_hardening() {  # binary
+  hardening-check --nocfprotection "$1" || fail "hardening-check"
+}
+
 case $mode in
   install)
     cmake --install "$build" --prefix "$work/root/usr" >"$work/install.log"
@@ -81,7 +92,13 @@ case $mode in
     dpkg-deb -x "$deb" "$work/root"
     check_tree "$work/root" usr
     check_dependencies "$deb" "$work/root/usr/bin/pentagon-fractal"
-    lintian --fail-on error,warning "$deb" || fail "lintian"
+    check_hardening "$work/root/usr/bin/pentagon-fractal"
+    lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 ||
+      fail "lintian"
+    cat "$work/lintian.log"
+    for tag in $unwanted_tags; do
+      ! grep -q ": $tag\( \|$\)" "$work/lintian.log" || fail "lintian: $tag"
+    done
     ;;
   *)
     echo "usage: check_package.sh install|deb BUILD_DIR WORK_DIR APP_ID VERSION LICENSE" >&2
