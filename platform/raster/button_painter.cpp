@@ -16,7 +16,9 @@ constexpr Scheme kPressed{.border = {0, 84, 153}, .face = {204, 228, 247}};
 constexpr Rgb kAccent{0, 120, 215};
 constexpr Rgb kText{0, 0, 0};
 
-// The focus rectangle lies this far inside the button's edge, inside the default ring.
+// The default button's border, the widest; the focus rectangle lies this far inside the
+// button's edge, just inside it.
+constexpr std::int32_t kBorderWidth = 2;
 constexpr std::int32_t kFocusInset = 3;
 
 const Scheme& SchemeOf(ButtonLook look) {
@@ -56,15 +58,16 @@ void FillRing(PixelView target, std::int32_t inset, Rgb color) {
   ForRing(target.size, inset, [&](Point p) { target.At(p) = pixel; });
 }
 
-// Every other pixel of a rectangle inside the border, like the Windows focus rectangle.
+// Every other pixel of a rectangle inside the border, each the inverse of the pixel under it,
+// as Windows draws its focus rectangle (DrawFocusRect): visible on any face, over the caption
+// too.
 void DrawFocusRectangle(PixelView target) {
   if (target.size.width - 1 - kFocusInset <= kFocusInset ||
       target.size.height - 1 - kFocusInset <= kFocusInset) {
     return;
   }
-  const std::uint32_t pixel = PixelOf(kText);
   ForRing(target.size, kFocusInset, [&](Point p) {
-    if ((p.x + p.y) % 2 == 0) target.At(p) = pixel;
+    if ((p.x + p.y) % 2 == 0) target.At(p) ^= 0x00FFFFFF;
   });
 }
 
@@ -72,7 +75,10 @@ std::uint8_t Blend(std::uint8_t under, std::uint8_t over, unsigned coverage) {
   return static_cast<std::uint8_t>((under * (255 - coverage) + over * coverage + 127) / 255);
 }
 
-// The caption's pixels, the text colour blended into what is under them by their coverage.
+// The caption's pixels, the text colour blended into what is under them by their coverage,
+// centred on the button and clipped to the inside of its border, as Windows clips a button's
+// text. The border is the widest any look has, the default button's two pixels, so that the
+// caption is the same in every look.
 void DrawCaption(PixelView target, const text::CaptionPixels& caption) {
   if (caption.box.IsEmpty()) return;
   const Size size = target.size;
@@ -80,7 +86,8 @@ void DrawCaption(PixelView target, const text::CaptionPixels& caption) {
                   (size.height - (caption.ascent + caption.descent)) / 2 + caption.ascent};
   const Rect box{pen.x + caption.box.left, pen.y + caption.box.top, pen.x + caption.box.right,
                  pen.y + caption.box.bottom};
-  const Rect shown = box.Intersect({0, 0, size.width, size.height});
+  const Rect shown = box.Intersect(
+      {kBorderWidth, kBorderWidth, size.width - kBorderWidth, size.height - kBorderWidth});
   for (std::int32_t y = shown.top; y < shown.bottom; ++y) {
     for (std::int32_t x = shown.left; x < shown.right; ++x) {
       const unsigned coverage = caption.CoverageAt({x - pen.x, y - pen.y});

@@ -2,8 +2,9 @@
 // controls 6): a flat face inside a one-pixel border, grey normally; the default button (the
 // focused one) with a border two pixels wide in the accent colour; a lighter, blue-tinted face
 // and an accent border while the pointer is over it; a darker one while pressed. The caption is
-// centred and does not move when pressed. The dotted focus rectangle shows only while the
-// button is focused and its window has the keyboard.
+// centred, clipped to the inside of the border, and does not move when pressed. The dotted
+// focus rectangle, whose dots invert the pixels under them, shows only while the button is
+// focused and its window has the keyboard.
 //
 // Knows no window system: a backend paints into an image of its own and shows that.
 #pragma once

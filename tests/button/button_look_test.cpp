@@ -38,13 +38,13 @@ PixelImage Painted(Size size, const platform::text::CaptionPixels* caption, Butt
 }
 
 TEST(ButtonPainter, PaintsEachLookWithItsCaptionCentred) {
-  const std::optional<platform::text::CaptionPixels> caption =
-      platform::text::RenderCaption("Fractal");
-  ASSERT_TRUE(caption.has_value()) << "no font";
+  platform::text::CaptionFont font;
   for (const LookCase& c : kLookCases) {
     SCOPED_TRACE(c.name);
-    const PixelImage image = Painted(kButtonSize, &*caption, c.look);
-    EXPECT_EQ(ButtonDifference(PixelsOf(image), kButtonSize, c.pixels), "");
+    const platform::text::CaptionPixels* caption = font.Get(c.caption);
+    ASSERT_NE(caption, nullptr) << "no font";
+    const PixelImage image = Painted(kButtonSize, caption, c.look);
+    EXPECT_EQ(ButtonDifference(PixelsOf(image), kButtonSize, c.pixels, c.caption), "");
     const Ink ink = CaptionInk(PixelsOf(image), kButtonSize, c.pixels.face);
     ASSERT_GT(ink.pixels, 30) << "no caption";
     EXPECT_NEAR(ink.box.left + ink.box.right, kButtonSize.width, 4) << "centred across";
@@ -54,6 +54,28 @@ TEST(ButtonPainter, PaintsEachLookWithItsCaptionCentred) {
     EXPECT_EQ(ButtonDifference(PixelsOf(bare), kButtonSize, c.pixels), "");
     EXPECT_EQ(CaptionInk(PixelsOf(bare), kButtonSize, c.pixels.face).pixels, 0);
   }
+}
+
+// The caption is the same in every look: where neither the focus rectangle nor the ring inside
+// the border differ, the pixels inside the border are the face or ink over it, the same ink
+// in each look of the same face.
+TEST(ButtonPainter, DrawsTheCaptionAlikeInEveryLookOfAFace) {
+  const std::optional<platform::text::CaptionPixels> caption =
+      platform::text::RenderCaption(kWideCaption);
+  ASSERT_TRUE(caption.has_value()) << "no font";
+  const PixelImage normal = Painted(kButtonSize, &*caption, {});
+  const PixelImage focused =
+      Painted(kButtonSize, &*caption, {.focused = true, .window_active = true});
+  int differing = 0;
+  for (std::int32_t y = 2; y < kButtonSize.height - 2; ++y) {
+    for (std::int32_t x = 2; x < kButtonSize.width - 2; ++x) {
+      const bool on_focus_ring =
+          x == 3 || y == 3 || x == kButtonSize.width - 4 || y == kButtonSize.height - 4;
+      if (on_focus_ring && (x + y) % 2 == 0) continue;
+      if (normal.At({x, y}) != focused.At({x, y})) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 // Into a part of a larger image, the button paints exactly its own rectangle, with the same

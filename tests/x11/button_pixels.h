@@ -14,7 +14,7 @@ using namespace button_tests;
 // How the button at `bounds` of `image` differs from `expected`; empty if it does not, and
 // if the button is not in the picture, says so.
 inline std::string ButtonDifference(const Image& image, const platform::Rect& bounds,
-                                    const ButtonPixels& expected) {
+                                    const ButtonPixels& expected, const char* caption = kCaption) {
   if (!platform::Rect{0, 0, image.size.width, image.size.height}.Contains(
           {bounds.right - 1, bounds.bottom - 1})) {
     return "the button is not in the picture";
@@ -23,7 +23,7 @@ inline std::string ButtonDifference(const Image& image, const platform::Rect& bo
       [&](platform::Point p) {
         return image.At({bounds.left + p.x, bounds.top + p.y});
       },
-      {bounds.Width(), bounds.Height()}, expected);
+      {bounds.Width(), bounds.Height()}, expected, caption);
 }
 
 inline Ink CaptionInk(const Image& image, const platform::Rect& bounds, platform::Rgb face) {

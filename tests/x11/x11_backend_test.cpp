@@ -308,9 +308,11 @@ TEST(X11Backend, WaitMessageWakesForOtherDescriptorsAndTheTimeout) {
   for (const int end : {quiet[0], quiet[1], ready[0], ready[1]}) close(end);
 }
 
-// Each look as the table has it, and pixel for pixel the image the button painter paints.
+// Each look as the table has it, also with a caption wider than the button, and pixel for
+// pixel the image the button painter paints.
 TEST(X11Backend, PaintsEachLookOfTheButton) {
   constexpr Rect kButton = Rect::FromBounds(20, 15, 107, 32);
+  constexpr Rect kWideButton = Rect::FromBounds(20, 60, 107, 32);
 
   BackendOnXvfb x11;
   platform::Backend& backend = *x11.backend;
@@ -318,41 +320,51 @@ TEST(X11Backend, PaintsEachLookOfTheButton) {
   IgnoredEvents events;
   const platform::Handle form =
       backend.CreateForm({.caption = "Button",
-                          .client_bounds = Rect::FromBounds(10, 10, 150, 60),
+                          .client_bounds = Rect::FromBounds(10, 10, 150, 110),
                           .background = {240, 240, 240}});
-  const platform::Handle button =
-      backend.CreateButton({.form = form, .caption = "Fractal", .bounds = kButton});
-  backend.ShowForm(form, button);
+  const struct {
+    const char* caption;
+    Rect bounds;
+    platform::Handle handle;
+  } buttons[] = {
+      {kCaption, kButton,
+       backend.CreateButton({.form = form, .caption = kCaption, .bounds = kButton})},
+      {kWideCaption, kWideButton,
+       backend.CreateButton({.form = form, .caption = kWideCaption, .bounds = kWideButton})},
+  };
+  backend.ShowForm(form, buttons[0].handle);
   ASSERT_EQ(session.WaitForWindowOf(getpid(), 10s), form);
-  const std::optional<platform::text::CaptionPixels> caption =
-      platform::text::RenderCaption("Fractal");
-  ASSERT_TRUE(caption.has_value()) << "no font";
+  platform::text::CaptionFont font;
   for (const LookCase& c : kLookCases) {
     SCOPED_TRACE(c.name);
-    backend.SetButtonLook(button, c.look);
+    const auto& button = buttons[c.caption == kCaption ? 0 : 1];
+    const Rect& bounds = button.bounds;
+    backend.SetButtonLook(button.handle, c.look);
     std::string difference;
     const Image picture = session.CaptureWhen(
         form,
         [&](const Image& image) {
           backend.ProcessMessages(events);  // paints on the exposure
-          difference = ButtonDifference(image, kButton, c.pixels);
+          difference = ButtonDifference(image, bounds, c.pixels, c.caption);
           return difference.empty();
         },
         10s);
     EXPECT_EQ(difference, "");
     // The caption: black ink, centred, of a 12-pixel font.
-    const Ink ink = CaptionInk(picture, kButton, c.pixels.face);
+    const Ink ink = CaptionInk(picture, bounds, c.pixels.face);
     ASSERT_GT(ink.pixels, 30) << "no caption";
-    EXPECT_NEAR(ink.box.left + ink.box.right, kButton.Width(), 4) << "centred across";
-    EXPECT_NEAR(ink.box.top + ink.box.bottom, kButton.Height(), 6) << "centred down";
+    EXPECT_NEAR(ink.box.left + ink.box.right, bounds.Width(), 4) << "centred across";
+    EXPECT_NEAR(ink.box.top + ink.box.bottom, bounds.Height(), 6) << "centred down";
     EXPECT_GE(ink.box.Height(), 7);
     EXPECT_LE(ink.box.Height(), 14);
+    const platform::text::CaptionPixels* caption = font.Get(c.caption);
+    ASSERT_NE(caption, nullptr) << "no font";
     platform::PixelImage painted({kButton.Width(), kButton.Height()}, {});
-    platform::PaintButton(painted.View(), &*caption, c.look);
+    platform::PaintButton(painted.View(), caption, c.look);
     int differing = 0;
-    for (std::int32_t y = 0; y < kButton.Height(); ++y) {
-      for (std::int32_t x = 0; x < kButton.Width(); ++x) {
-        const Rgb shown = picture.At({kButton.left + x, kButton.top + y});
+    for (std::int32_t y = 0; y < bounds.Height(); ++y) {
+      for (std::int32_t x = 0; x < bounds.Width(); ++x) {
+        const Rgb shown = picture.At({bounds.left + x, bounds.top + y});
         if (shown != platform::RgbOf(painted.At({x, y}))) ++differing;
       }
     }
