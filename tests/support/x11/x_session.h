@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "tests/support/pixel_image.h"
 
 struct _XDisplay;  // Xlib's Display, kept out of the tests' sight
 
@@ -19,14 +20,7 @@ namespace x11_tests {
 
 using WindowId = unsigned long;
 
-struct Image {
-  platform::Size size;
-  std::vector<platform::Rgb> pixels;  // rows top to bottom
-
-  platform::Rgb At(platform::Point p) const {
-    return pixels[static_cast<std::size_t>(p.y) * size.width + p.x];
-  }
-};
+using Image = test_support::Image;
 
 class XSession {
  public:

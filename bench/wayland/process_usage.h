@@ -1,0 +1,48 @@
+// What a benchmark reads about another process from /proc: its CPU time and its resident
+// memory; and the median of a benchmark's runs.
+#pragma once
+
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace wayland_bench {
+
+// CPU time of all threads of `pid`, in ns, from the kernel's per-task run time.
+inline double CpuNanoseconds(pid_t pid) {
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* directory = opendir(tasks.c_str());
+  if (directory == nullptr) throw std::runtime_error("no " + tasks);
+  double total = 0;
+  while (const dirent* entry = readdir(directory)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+    double run_time = 0;
+    schedstat >> run_time;
+    total += run_time;
+  }
+  closedir(directory);
+  return total;
+}
+
+inline double ResidentMebibytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
+  }
+  throw std::runtime_error("no VmRSS");
+}
+
+inline double Median(std::vector<double> values) {
+  if (values.empty()) throw std::logic_error("no values");
+  std::ranges::sort(values);
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+}  // namespace wayland_bench
