@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/raster/button_painter.h"
 #include "platform/raster/line_raster.h"
 #include "platform/resources/resource_table.h"
 
@@ -170,14 +169,13 @@ Handle HeadlessBackend::CreateButton(const ButtonParams& params) {
   button.caption = params.caption;
   button.bounds = params.bounds;
   if (caption_renderer_) button.caption_pixels = caption_renderer_(params.caption);
-  PaintButtonImage(button);
   return handle;
 }
 
-void HeadlessBackend::PaintButtonImage(Window& button) {
-  button.image = PixelImage({button.bounds.Width(), button.bounds.Height()}, {});
-  PaintButton(button.image.View(), button.caption_pixels ? &*button.caption_pixels : nullptr,
-              button.look);
+const PixelImage& HeadlessBackend::ButtonImage(Handle handle) {
+  Window& button = windows_.at(handle);
+  return button.looks.Image({button.bounds.Width(), button.bounds.Height()},
+                            button.caption_pixels ? &*button.caption_pixels : nullptr, button.look);
 }
 
 void HeadlessBackend::DestroyWindow(Handle window) {
@@ -203,10 +201,7 @@ void HeadlessBackend::ShowForm(Handle form, Handle focus) {
 }
 
 void HeadlessBackend::SetButtonLook(Handle button, ButtonLook look) {
-  Window& window = windows_.at(button);
-  if (window.look == look) return;
-  window.look = look;
-  PaintButtonImage(window);
+  windows_.at(button).look = look;
 }
 
 // Rasterizes the whole line and drops its pixels one by one: the plain way, against which the

@@ -12,8 +12,8 @@
 // backend hold more than one screen of pixels.
 //
 // Buttons are painted as the backends that draw their own buttons paint them
-// (raster/button_painter.h), each into an image of its own, whenever its look changes; their
-// captions only if the test gives the backend a way to render them (SetCaptionRenderer).
+// (raster/button_looks.h), each look once into an image of its own; their captions only if
+// the test gives the backend a way to render them (SetCaptionRenderer).
 //
 // Windows are checked as the window systems need them used: destroying a window twice, or
 // before the windows inside it, is recorded in WindowFaults().
@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/raster/button_looks.h"
 #include "platform/raster/pixel_image.h"
 #include "platform/resources/embedded_resources.h"
 #include "platform/text/caption_pixels.h"
@@ -49,9 +50,9 @@ class HeadlessBackend final : public Backend {
     Rgb background;
     bool shown = false;
     ButtonLook look;
-    // A button's: its caption rendered (none without a renderer), and its pixels now.
+    // A button's: its caption rendered (none without a renderer), its looks as painted.
     std::optional<text::CaptionPixels> caption_pixels;
-    PixelImage image;
+    ButtonLooks looks;
   };
   using CaptionRenderer = std::function<std::optional<text::CaptionPixels>(std::string_view)>;
 
@@ -91,8 +92,8 @@ class HeadlessBackend final : public Backend {
   Handle FocusedControl() const { return focus_; }
   Size ClientSize() const { return client_size_; }
   Rgb PixelAt(Point position) const;
-  // The pixels of a button, as large as it is.
-  const PixelImage& ButtonImage(Handle button) const { return windows_.at(button).image; }
+  // The pixels of a button in its look now, as large as it is.
+  const PixelImage& ButtonImage(Handle button);
   bool IconLoaded() const { return icon_loaded_; }
   // Every window destroyed so far, in order.
   const std::vector<Handle>& DestroyedWindows() const { return destroyed_; }
@@ -132,7 +133,6 @@ class HeadlessBackend final : public Backend {
   void ResizeSurface(Size client);
   void RecordWindowFault(std::string fault);
   Rgb& SurfacePixel(Point client);
-  static void PaintButtonImage(Window& button);
 
   std::span<const EmbeddedResource> resources_;
   std::map<Handle, Window> windows_;

@@ -10,7 +10,6 @@
 
 #include "platform/icon/icon_images.h"
 #include "platform/posix/wait_for_input.h"
-#include "platform/raster/button_painter.h"
 #include "platform/resources/resource_table.h"
 #include "platform/x11/create_x11_backend.h"
 #include "platform/x11/window_manager.h"
@@ -121,7 +120,8 @@ Handle X11Backend::CreateButton(const ButtonParams& params) {
                       .form = params.form,
                       .caption = params.caption,
                       .size = {bounds.Width(), bounds.Height()},
-                      .look = {}});
+                      .look = {},
+                      .looks = {}});
   return window;
 }
 
@@ -295,7 +295,7 @@ void X11Backend::SetActive(FormWindow& form, bool active, BackendEvents& events)
 // The form's own exposures need nothing: the server fills them with its background.
 void X11Backend::OnExpose(const XEvent& event, BackendEvents&) {
   if (event.xexpose.count != 0) return;  // the last of a series; the button is painted whole
-  if (const ButtonWindow* button = FindButton(event.xexpose.window)) Paint(*button);
+  if (ButtonWindow* button = FindButton(event.xexpose.window)) Paint(*button);
 }
 
 void X11Backend::OnConfigureNotify(const XEvent& event, BackendEvents& events) {
@@ -365,10 +365,9 @@ X11Backend::ButtonWindow* X11Backend::FindButton(Window window) {
   return found == buttons_.end() ? nullptr : &*found;
 }
 
-void X11Backend::Paint(const ButtonWindow& button) {
-  PixelImage image(button.size, {});
-  PaintButton(image.View(), captions_.Get(button.caption), button.look);
-  upload_.Put(button.window, image, {0, 0});
+void X11Backend::Paint(ButtonWindow& button) {
+  upload_.Put(button.window,
+              button.looks.Image(button.size, captions_.Get(button.caption), button.look), {0, 0});
 }
 
 // Without a window manager nobody else gives the window the focus. Where one runs, the focus

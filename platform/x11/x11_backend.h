@@ -2,9 +2,9 @@
 //
 // A form is a top-level window whose background is the button face, with backing store off,
 // so that the server itself fills whatever it repaints and the figure is gone there. A button
-// is a child window that this backend paints as the core's ButtonLook says: painted into an
-// image (raster/button_painter.h), which goes to the window in one request; the press logic is
-// the core's. Input is selected on the top-level window only: key
+// is a child window that this backend paints as the core's ButtonLook says: each look painted
+// once into an image (raster/button_looks.h), which goes to the window in one request whenever
+// it is shown; the press logic is the core's. Input is selected on the top-level window only: key
 // and mouse events in the button propagate to it, so every position arrives in the form's
 // client coordinates, and the implicit grab of a press keeps the moves and the release coming
 // to it wherever the pointer goes. The pointer's moves and the window's keyboard focus are
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/raster/button_looks.h"
 #include "platform/resources/embedded_resources.h"
 #include "platform/text/caption_font.h"
 #include "platform/x11/icon_pixmap.h"
@@ -77,6 +78,7 @@ class X11Backend final : public Backend {
     std::string caption;
     Size size;
     ButtonLook look;
+    ButtonLooks looks;
   };
 
   using EventHandler = void (X11Backend::*)(const x11::XEvent&, BackendEvents&);
@@ -103,7 +105,7 @@ class X11Backend final : public Backend {
 
   FormWindow* FindForm(x11::Window window);
   ButtonWindow* FindButton(x11::Window window);
-  void Paint(const ButtonWindow& button);
+  void Paint(ButtonWindow& button);
   void TakeFocus(const FormWindow& form);
   // Makes the pixmap of the icon for WM_HINTS if there is none yet.
   void MakeIconPixmap();

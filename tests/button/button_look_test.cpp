@@ -1,13 +1,16 @@
 // The button's looks without any window system: the painter's image of each look the core can
-// ask for, against the pixels the table gives it, with the caption centred; and the headless
-// backend's button, which follows the core's press logic through those looks, showing each
-// exactly as the painter paints it.
+// ask for, against the pixels the table gives it, with the caption centred; each look's image
+// kept once painted, identical to a fresh one; and the headless backend's button, which
+// follows the core's press logic through those looks, showing each exactly as the painter
+// paints it.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/button.h"
+#include "platform/raster/button_looks.h"
 #include "platform/raster/button_painter.h"
 #include "platform/raster/pixel_image.h"
 #include "platform/text/caption_font.h"
@@ -102,6 +105,50 @@ TEST(ButtonPainter, PaintsOnlyItsPartOfALargerImage) {
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// Every look the button can be asked for, in an order that goes back and forth, twice: the
+// kept image is the one the painter paints afresh, and the same one each time; another size or
+// caption gets images of its own.
+TEST(ButtonLooks, KeepsEachLookAsThePainterPaintsIt) {
+  platform::text::CaptionFont font;
+  const platform::text::CaptionPixels* caption = font.Get(kCaption);
+  const platform::text::CaptionPixels* wide = font.Get(kWideCaption);
+  ASSERT_TRUE(caption != nullptr && wide != nullptr) << "no font";
+  std::vector<ButtonLook> looks;
+  for (const int bits : {5, 0, 15, 10, 3, 12, 6, 9, 1, 14, 7, 8, 2, 13, 4, 11}) {
+    looks.push_back({.pressed = (bits & 1) != 0,
+                     .focused = (bits & 2) != 0,
+                     .hot = (bits & 4) != 0,
+                     .window_active = (bits & 8) != 0});
+  }
+  const auto describe = [](ButtonLook look) {
+    return std::string(look.pressed ? "pressed " : "") + (look.focused ? "focused " : "") +
+           (look.hot ? "hot " : "") + (look.window_active ? "active" : "inactive");
+  };
+  platform::ButtonLooks kept;
+  std::vector<const PixelImage*> first;
+  for (const ButtonLook look : looks) {
+    const PixelImage& image = kept.Image(kButtonSize, caption, look);
+    EXPECT_TRUE(image == Painted(kButtonSize, caption, look)) << describe(look);
+    first.push_back(&image);
+  }
+  for (std::size_t i = looks.size(); i-- > 0;) {
+    const PixelImage& image = kept.Image(kButtonSize, caption, looks[i]);
+    EXPECT_EQ(&image, first[i]) << describe(looks[i]) << ": painted again";
+    EXPECT_TRUE(image == Painted(kButtonSize, caption, looks[i])) << describe(looks[i]);
+  }
+  constexpr Size kOther{60, 25};
+  for (const ButtonLook look : looks) {
+    EXPECT_TRUE(kept.Image(kOther, caption, look) == Painted(kOther, caption, look))
+        << "another size, " << describe(look);
+  }
+  for (const ButtonLook look : looks) {
+    EXPECT_TRUE(kept.Image(kOther, wide, look) == Painted(kOther, wide, look))
+        << "another caption, " << describe(look);
+  }
+  EXPECT_TRUE(kept.Image(kOther, nullptr, looks[0]) == Painted(kOther, nullptr, looks[0]))
+      << "no caption";
 }
 
 // The core's steps through the looks on the headless backend, whose button image must be the
