@@ -62,11 +62,13 @@ void LineBatch::Discard(Window window) {
   holding_ = false;
 }
 
+// Made on the root window, whose screen and depth the forms share: a form that another client
+// destroys leaves them standing, so that no request of ours names a pixmap that was never made.
 void LineBatch::PrepareServerSide() {
   const Size size = mask_.Extent();
   if (stipple_ == None || stipple_size_ != size) {
     if (stipple_ != None) XFreePixmap(display_, stipple_);
-    stipple_ = CreateBitmap(display_, static_cast<Window>(target_.form), size);
+    stipple_ = CreateBitmap(display_, DefaultRootWindow(display_), size);
     stipple_size_ = size;
     if (fill_gc_ != nullptr) XSetStipple(display_, fill_gc_, stipple_);
   }
@@ -80,8 +82,7 @@ void LineBatch::PrepareServerSide() {
     XGCValues values{};
     values.fill_style = FillStippled;
     values.stipple = stipple_;
-    fill_gc_ =
-        XCreateGC(display_, static_cast<Window>(target_.form), GCFillStyle | GCStipple, &values);
+    fill_gc_ = XCreateGC(display_, DefaultRootWindow(display_), GCFillStyle | GCStipple, &values);
   }
 }
 

@@ -100,11 +100,12 @@ void SetCommand(Display* display, Window window) {
 
 }  // namespace
 
-Window CreateClientLeader(const X11Display& display) {
+Window CreateClientLeader(X11Display& display) {
   Display* x_display = display.Connection();
   XSetWindowAttributes attributes{};
   const Window leader = XCreateWindow(x_display, DefaultRootWindow(x_display), -1, -1, 1, 1, 0,
                                       CopyFromParent, InputOnly, CopyFromParent, 0, &attributes);
+  display.Windows().Add(leader);
   // Also WM_CLIENT_MACHINE, which needs no name to be set.
   XSetWMProperties(x_display, leader, nullptr, nullptr, nullptr, 0, nullptr, nullptr, nullptr);
   SetClassAndLocale(display, leader);

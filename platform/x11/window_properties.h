@@ -18,7 +18,7 @@ namespace platform::x11 {
 // The program's client leader (ICCCM 5.1): a window that is never mapped, made once. It
 // carries WM_CLIENT_LEADER (itself), WM_CLASS, WM_COMMAND and WM_CLIENT_MACHINE, and leads
 // the window group of every form, so the group outlives any one form.
-Window CreateClientLeader(const X11Display& display);
+Window CreateClientLeader(X11Display& display);
 
 // `client_bounds` is where the window was created: its position and size on the screen.
 // `icon` may be null: no icon pixmap in WM_HINTS (yet).

@@ -94,6 +94,7 @@ Handle X11Backend::CreateForm(const FormParams& params) {
       display, DefaultRootWindow(display), bounds.left, bounds.top, Extent(bounds.Width()),
       Extent(bounds.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
       CWBackPixel | CWBackingStore | CWBitGravity | CWEventMask, &attributes);
+  display_.Windows().Add(window);
   if (icon_file_) MakeIconPixmap();
   x11::SetFormProperties(display_, window, params.caption, bounds, client_leader_,
                          icon_pixmap_.get());
@@ -110,12 +111,14 @@ Handle X11Backend::CreateButton(const ButtonParams& params) {
   // No background: the server leaves the button as it is until it is painted whole, so a
   // change of look does not flash.
   attributes.background_pixmap = None;
-  attributes.event_mask = ExposureMask;  // its input goes to the form (see the header)
+  // Its input goes to the form (see the header); its DestroyNotify comes to itself.
+  attributes.event_mask = ExposureMask | StructureNotifyMask;
   const Rect& bounds = params.bounds;
   const Window window =
       XCreateWindow(display, params.form, bounds.left, bounds.top, Extent(bounds.Width()),
                     Extent(bounds.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
                     CWBackPixmap | CWEventMask, &attributes);
+  display_.Windows().Add(window);
   buttons_.push_back({.window = window,
                       .form = params.form,
                       .caption = params.caption,
@@ -134,7 +137,7 @@ void X11Backend::DestroyWindow(Handle handle) {
     return button.window == window || button.form == window;
   });
   std::erase_if(forms_, [window](const FormWindow& form) { return form.window == window; });
-  XDestroyWindow(display_.Connection(), window);
+  display_.Windows().Destroy(window);
 }
 
 // The focused control is the core's business: X's keyboard focus goes to the top-level
@@ -188,16 +191,39 @@ void X11Backend::ProcessMessages(BackendEvents& events) {
     lines_.Flush();
   }
   XFlush(display);
-  display_.CheckConnection();
+  CheckWindowSystem();
 }
 
 void X11Backend::WaitMessage(const ExtraWaits& extra) {
   lines_.Flush();
   Display* display = display_.Connection();
   if (XPending(display) > 0) return;
-  display_.CheckConnection();
+  CheckWindowSystem();
   // A closed connection reads as readable (or hung up); the next ProcessMessages notices it.
   posix::WaitForInput(ConnectionNumber(display), extra, "X server");
+}
+
+// Another client may destroy our windows as well as close our connection: either ends the
+// program, the form's loss as soon as its DestroyNotify arrives (or a request meets it gone),
+// and the button's too, as the form would be left without it. The server destroys a form's
+// buttons before the form, and their DestroyNotify may come on its own: whether the form went
+// with the button, the server is asked.
+void X11Backend::CheckWindowSystem() {
+  display_.CheckConnection();
+  x11::OwnWindows& windows = display_.Windows();
+  const auto button = std::ranges::find_if(buttons_, [&windows](const ButtonWindow& candidate) {
+    return windows.Gone(candidate.window);
+  });
+  if (button != buttons_.end()) windows.Confirm(button->form);
+  for (const FormWindow& form : forms_) {
+    if (windows.Gone(form.window)) {
+      throw EBackendError("another X client destroyed the program's window");
+    }
+  }
+  if (button != buttons_.end()) {
+    throw EBackendError("another X client destroyed the window of the button \"" + button->caption +
+                        '"');
+  }
 }
 
 std::span<const X11Backend::EventHandler> X11Backend::EventHandlers() {
@@ -215,6 +241,7 @@ std::span<const X11Backend::EventHandler> X11Backend::EventHandlers() {
     handlers[Expose] = &X11Backend::OnExpose;
     handlers[ConfigureNotify] = &X11Backend::OnConfigureNotify;
     handlers[ReparentNotify] = &X11Backend::OnReparentNotify;
+    handlers[DestroyNotify] = &X11Backend::OnDestroyNotify;
     handlers[MapNotify] = &X11Backend::OnMapNotify;
     handlers[UnmapNotify] = &X11Backend::OnUnmapNotify;
     handlers[ClientMessage] = &X11Backend::OnClientMessage;
@@ -321,6 +348,10 @@ void X11Backend::OnReparentNotify(const XEvent& event, BackendEvents&) {
   FormWindow* form = FindForm(event.xreparent.window);
   if (form != nullptr)
     form->reparented = event.xreparent.parent != DefaultRootWindow(event.xreparent.display);
+}
+
+void X11Backend::OnDestroyNotify(const XEvent& event, BackendEvents&) {
+  display_.Windows().Destroyed(event.xdestroywindow.window, event.xdestroywindow.serial);
 }
 
 void X11Backend::OnMapNotify(const XEvent& event, BackendEvents&) {

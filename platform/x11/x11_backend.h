@@ -14,8 +14,9 @@
 // Xlib stays in the .cpp files: this folder's headers name its handles through xlib_handles.h.
 // The rest of the program makes the backend through create_x11_backend.h. Start reading at
 // ProcessMessages in x11_backend.cpp; the event handlers are the table EventHandlers there. A lost
-// connection is noticed by X11Display and ends the program with EBackendError; harmless X errors
-// are listed in x11_display.cpp.
+// connection is noticed by X11Display and ends the program with EBackendError, as does a
+// window of ours that another client destroys (own_windows.h); harmless X errors are listed in
+// x11_display.cpp.
 #pragma once
 
 #include <memory>
@@ -98,11 +99,14 @@ class X11Backend final : public Backend {
   void OnExpose(const x11::XEvent& event, BackendEvents& events);
   void OnConfigureNotify(const x11::XEvent& event, BackendEvents& events);
   void OnReparentNotify(const x11::XEvent& event, BackendEvents& events);
+  void OnDestroyNotify(const x11::XEvent& event, BackendEvents& events);
   void OnMapNotify(const x11::XEvent& event, BackendEvents& events);
   void OnUnmapNotify(const x11::XEvent& event, BackendEvents& events);
   void OnClientMessage(const x11::XEvent& event, BackendEvents& events);
   void OnMappingNotify(const x11::XEvent& event, BackendEvents& events);
 
+  // Throws EBackendError once the connection is lost or a window of ours is gone.
+  void CheckWindowSystem();
   FormWindow* FindForm(x11::Window window);
   ButtonWindow* FindButton(x11::Window window);
   void Paint(ButtonWindow& button);

@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <type_traits>
 
 #include "platform/backend.h"
+#include "platform/x11/own_windows.h"
 
 namespace platform::x11 {
 
@@ -32,12 +34,19 @@ namespace {
 //   the focus just stays where it was.
 // - GetProperty with BadWindow: the window named by the root's _NET_SUPPORTING_WM_CHECK is
 //   gone, as a window manager that exits leaves the property behind; none runs then.
+// - BadWindow or BadDrawable about a window of ours that another client destroyed (see
+//   own_windows.h); the backend notices the loss and ends the program with a message of its
+//   own.
 // Any other error is a request of ours the server refused, that is, a fault of this program:
 // it is reported and ends the program, as Xlib's own handler would. Xlib calls this handler
 // from inside its event reading, where no exception may pass, hence the exit.
 int HandleXError(Display* display, XErrorEvent* error) {
   if (error->request_code == X_SetInputFocus && error->error_code == BadMatch) return 0;
   if (error->request_code == X_GetProperty && error->error_code == BadWindow) return 0;
+  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+    OwnWindows* windows = OwnWindows::Of(display, error->resourceid);
+    if (windows != nullptr && windows->ExplainsError(error->resourceid, error->serial)) return 0;
+  }
   std::array<char, 256> text{};
   XGetErrorText(display, error->error_code, text.data(), static_cast<int>(text.size()));
   std::fprintf(stderr, "pentagon-fractal: X error: %s (request %d, resource 0x%lx)\n", text.data(),
@@ -45,9 +54,21 @@ int HandleXError(Display* display, XErrorEvent* error) {
   std::exit(EXIT_FAILURE);
 }
 
-// The loss is reported by RecordLostConnection and CheckConnection; Xlib's default handler
-// would print its own message here.
+std::string LostConnection(std::string_view display_name) {
+  return "lost the connection to the X server on \"" + std::string(display_name) + '"';
+}
+
+// Once the display is open, the loss is reported by RecordLostConnection and CheckConnection;
+// Xlib's default handler would print its own message here.
 int IgnoreIoError(Display*) {
+  return 0;
+}
+
+// While XOpenDisplay runs (Xlib's own first requests, after the server's setup reply), the
+// display has no exit handler of ours yet, and Xlib's ends the process with status 1 as soon
+// as this returns: the loss is reported here, in the words CheckConnection would use.
+int ReportLossWhileOpening(Display*) {
+  std::fprintf(stderr, "pentagon-fractal: %s\n", LostConnection(XDisplayName(nullptr)).c_str());
   return 0;
 }
 
@@ -82,6 +103,9 @@ class X11Display::ErrorHandlers {
   ErrorHandlers(const ErrorHandlers&) = delete;
   ErrorHandlers& operator=(const ErrorHandlers&) = delete;
 
+  // The display is open: from now on its own exit handler takes a lost connection.
+  void Opened() { XSetIOErrorHandler(IgnoreIoError); }
+
  private:
   XErrorHandler previous_error_handler_;
   XIOErrorHandler previous_io_error_handler_;
@@ -90,7 +114,7 @@ class X11Display::ErrorHandlers {
 
 X11Display::ErrorHandlers::ErrorHandlers()
     : previous_error_handler_(XSetErrorHandler(HandleXError)),
-      previous_io_error_handler_(XSetIOErrorHandler(IgnoreIoError)) {
+      previous_io_error_handler_(XSetIOErrorHandler(ReportLossWhileOpening)) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &previous_sigpipe_action_);
@@ -109,9 +133,11 @@ void X11Display::DisplayCloser::operator()(Display* display) const {
 X11Display::X11Display()
     : name_(DisplayName()),
       error_handlers_(std::make_unique<ErrorHandlers>()),
-      display_(XOpenDisplay(name_.c_str())) {
+      display_(XOpenDisplay(name_.c_str())),
+      windows_(display_.get()) {
   if (display_ == nullptr) throw EBackendError("cannot open display \"" + name_ + "\"");
   XSetIOErrorExitHandler(display_.get(), RecordLostConnection, this);
+  error_handlers_->Opened();
 
   // One round trip for all of them.
   std::array<Atom, kAtomNames.size()> atoms{};
@@ -131,11 +157,14 @@ X11Display::X11Display()
             .net_supporting_wm_check = atoms[10]};
 }
 
-// After a lost connection XCloseDisplay only frees the client side.
-X11Display::~X11Display() = default;
+// After a lost connection XCloseDisplay only frees the client side. Its last round trip may
+// still bring errors about windows of ours, which windows_ explains: it goes after.
+X11Display::~X11Display() {
+  display_.reset();
+}
 
 void X11Display::CheckConnection() const {
-  if (lost_) throw EBackendError("lost the connection to the X server on \"" + name_ + "\"");
+  if (lost_) throw EBackendError(LostConnection(name_));
 }
 
 void X11Display::RecordLostConnection(Display*, void* self) {

@@ -5,12 +5,15 @@
 // the process on the spot. Instead, the exit handler here only records the loss and returns;
 // Xlib then turns every further request on the display into a no-op, and the next
 // CheckConnection() throws EBackendError, so the program ends through its ordinary error path
-// with a message of ours and releases everything on the way.
+// with a message of ours and releases everything on the way. A loss inside XOpenDisplay itself,
+// before the display is ours to give an exit handler, is reported in the same words by the I/O
+// error handler, and Xlib then ends the process with status 1.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/x11/own_windows.h"
 #include "platform/x11/xlib_handles.h"
 
 namespace platform::x11 {
@@ -40,6 +43,9 @@ class X11Display {
 
   Display* Connection() const { return display_.get(); }
   const AtomTable& Atoms() const { return atoms_; }
+  // The windows made on the connection, which another client may destroy.
+  OwnWindows& Windows() { return windows_; }
+  const OwnWindows& Windows() const { return windows_; }
 
   // Throws EBackendError once the connection to the server has been lost.
   void CheckConnection() const;
@@ -57,6 +63,7 @@ class X11Display {
   std::string name_;
   std::unique_ptr<ErrorHandlers> error_handlers_;
   std::unique_ptr<Display, DisplayCloser> display_;
+  OwnWindows windows_;
   AtomTable atoms_{};
   bool lost_ = false;
 };

@@ -310,6 +310,17 @@ WindowId XSession::CreateManagedWindow(const platform::Rect& screen_area) {
   return window;
 }
 
+std::vector<WindowId> XSession::ChildrenOf(WindowId window) {
+  Window root = None;
+  Window parent = None;
+  Window* children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(display_, window, &root, &parent, &children, &count) == 0) return {};
+  std::vector<WindowId> result(children, children + count);
+  if (children != nullptr) XFree(children);
+  return result;
+}
+
 void XSession::Destroy(WindowId window) {
   XDestroyWindow(display_, window);
   Sync();

@@ -38,6 +38,8 @@ class XSession {
   // Whether `window` gets the keyboard focus by `timeout`.
   bool WaitForFocus(WindowId window, std::chrono::milliseconds timeout);
 
+  // The windows inside `window`, bottom to top.
+  std::vector<WindowId> ChildrenOf(WindowId window);
   // The window's position on the screen and its size.
   platform::Rect ScreenBounds(WindowId window);
   // A property as its raw bytes (8-bit items), and the name of its type; empty if not set.

@@ -37,7 +37,7 @@ std::string ReadDisplayNumber(int fd) {
 
 }  // namespace
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(const std::vector<std::string>& options) {
   std::array<int, 2> pipe_fds{};
   if (pipe2(pipe_fds.data(), O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   const int read_fd = pipe_fds[0];
@@ -55,6 +55,7 @@ XvfbServer::XvfbServer() {
   std::vector<std::string> arguments{"Xvfb",      "-displayfd",   "3",        "-screen",
                                      "0",         "1280x1024x24", "-dpi",     "96",
                                      "-nolisten", "tcp",          "-noreset", "-r"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

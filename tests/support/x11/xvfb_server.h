@@ -4,14 +4,16 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 namespace x11_tests {
 
 class XvfbServer {
  public:
-  // Starts Xvfb (1280x1024, 24 bits, 96 DPI, no key repeat) and returns once it accepts
-  // connections. Throws std::runtime_error if it does not start.
-  XvfbServer();
+  // Starts Xvfb (1280x1024, 24 bits, 96 DPI, no key repeat, and `options` such as
+  // {"-maxbigreqsize", "1"}) and returns once it accepts connections. Throws
+  // std::runtime_error if it does not start.
+  explicit XvfbServer(const std::vector<std::string>& options = {});
   // Stops the server if it still runs.
   ~XvfbServer();
   XvfbServer(const XvfbServer&) = delete;

@@ -1,0 +1,59 @@
+// The windows this connection made, watched for other clients destroying them.
+//
+// X lets any client destroy any window, ours too. What follows is no fault of this program:
+// requests of ours already on their way meet the window gone and come back as BadWindow or
+// BadDrawable errors, and its DestroyNotify arrives. So each window of ours is listed here
+// when it is made; the X error handler asks ExplainsError whether an error is of that kind, and
+// the backend learns from Gone that a window of its own is no more.
+//
+// Request serials tell who destroyed a window first. Once we destroy a window ourselves, a
+// request of ours that names it later is our own fault; one up to and including our destroy
+// request met a window that another client had destroyed before.
+#pragma once
+
+#include <vector>
+
+#include "platform/x11/xlib_handles.h"
+
+namespace platform::x11 {
+
+class OwnWindows {
+ public:
+  explicit OwnWindows(Display* display) : display_(display) {}
+  OwnWindows(const OwnWindows&) = delete;
+  OwnWindows& operator=(const OwnWindows&) = delete;
+
+  // Lists `window`, just made on the connection.
+  void Add(Window window);
+  // Destroys `window`, unless another client has already done so.
+  void Destroy(Window window);
+  // Its DestroyNotify, of event serial `serial`.
+  void Destroyed(Window window, unsigned long serial);
+  // Whether another client has destroyed `window`.
+  bool Gone(Window window) const;
+  // Asks the server, in a round trip, whether `window` is still there; if not, another client
+  // has destroyed it, and it is gone from now on.
+  void Confirm(Window window);
+
+  // The list of `display`'s windows, if `window` is one of them (for the X error handler,
+  // which gets no more than the display).
+  static OwnWindows* Of(Display* display, Window window);
+  // Whether the error about `window` from the request of serial `serial` comes from another
+  // client having destroyed it; if so, the window counts as gone from now on.
+  bool ExplainsError(Window window, unsigned long serial);
+
+ private:
+  struct Entry {
+    Window window;
+    unsigned long destroy_serial = 0;  // of our request that destroyed it; 0: none yet
+    bool gone = false;                 // destroyed by another client
+  };
+  Entry* Find(Window window);
+  const Entry* Find(Window window) const;
+
+  Display* display_;
+  // A window stays listed after its destruction: errors about it may still be on their way.
+  std::vector<Entry> entries_;
+};
+
+}  // namespace platform::x11
