@@ -87,14 +87,19 @@ if(NOT WIN32)
   set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # Loaded with dlopen to render the button's caption, so the libraries' own dependencies that
-  # dpkg-shlibdeps finds do not name them.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfontconfig1, libfreetype6")
+  # Loaded with dlopen, so dpkg-shlibdeps, which reads the libraries the binary is linked
+  # with, does not find them: fontconfig and FreeType render the button's caption; the Wayland
+  # client, cursor and xkbcommon libraries are the Wayland backend's. libdecor draws the
+  # window's frame on compositors that draw none; without it the window goes undecorated.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "libfontconfig1, libfreetype6, libwayland-client0, libwayland-cursor0, libxkbcommon0")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-0")
   # Below the synopsis, CPACK_PACKAGE_DESCRIPTION_SUMMARY.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "A small X11 program with one window holding a push button and a drawing
-area. Pressing the button draws a recursive figure of regular pentagons
-straight onto the window: 9330 pentagons outlined with one-pixel lines.")
+      "A small program for Wayland and X11 with one window holding a push button
+and a drawing area. Pressing the button draws a recursive figure of regular
+pentagons straight onto the window: 9330 pentagons outlined with one-pixel
+lines.")
 endif()
 
 if(WIN32)

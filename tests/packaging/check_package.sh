@@ -77,6 +77,19 @@ check_hardening() {  # binary
   hardening-check --nocfprotection "$1" || fail "hardening-check"
 }
 
+# Each library the program loads itself (dlopen, by the soname it holds as a string) must come
+# with a dependency or a recommendation of the package that has it.
+check_loaded_libraries() {  # deb binary
+  wanted="$(dpkg-deb -f "$1" Depends), $(dpkg-deb -f "$1" Recommends)"
+  echo "Recommends: $(dpkg-deb -f "$1" Recommends)"
+  for library in $(strings "$2" | grep -oE '^lib[a-z0-9_+-]+\.so\.[0-9]+$' | sort -u); do
+    package=$(dpkg-query -S "*/$library" 2>/dev/null | head -n 1 | sed 's/:.*//')
+    [ -n "$package" ] || { fail "no package holds $library, which the program loads"; continue; }
+    echo "$wanted" | tr ',' '\n' | grep -q "^ *$package\( \|$\)" ||
+      fail "the program loads $library of $package, which neither Depends nor Recommends names"
+  done
+}
+
 case $mode in
   install)
     cmake --install "$build" --prefix "$work/root/usr" >"$work/install.log"
@@ -92,6 +105,7 @@ case $mode in
     dpkg-deb -x "$deb" "$work/root"
     check_tree "$work/root" usr
     check_dependencies "$deb" "$work/root/usr/bin/pentagon-fractal"
+    check_loaded_libraries "$deb" "$work/root/usr/bin/pentagon-fractal"
     check_hardening "$work/root/usr/bin/pentagon-fractal"
     lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 ||
       fail "lintian"

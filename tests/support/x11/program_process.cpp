@@ -31,6 +31,12 @@ ProgramProcess::ProgramProcess(const std::vector<std::string>& command,
   if (command.empty()) throw std::invalid_argument("no program to run");
   std::vector<std::string> changes = options.environment;
   changes.push_back(display ? "DISPLAY=" + *display : "DISPLAY");
+  // On X11 also where a Wayland compositor answers, unless the test chose otherwise.
+  if (std::none_of(changes.begin(), changes.end(), [](const std::string& change) {
+        return NameOf(change) == "PENTAGON_FRACTAL_BACKEND";
+      })) {
+    changes.push_back("PENTAGON_FRACTAL_BACKEND=x11");
+  }
   std::vector<std::string> environment;
   for (char** variable = environ; *variable != nullptr; ++variable) {
     if (std::none_of(changes.begin(), changes.end(), [&](const std::string& change) {

@@ -29,7 +29,8 @@ class ProgramProcess {
  public:
   // Starts `command` (a program's path, then what goes before the options' arguments: a
   // program run by an emulator is an argument of the emulator) with DISPLAY set to `display`,
-  // or with no DISPLAY at all.
+  // or with no DISPLAY at all, on X11 (PENTAGON_FRACTAL_BACKEND=x11) unless the options set or
+  // remove that variable.
   ProgramProcess(const std::vector<std::string>& command, const std::optional<std::string>& display,
                  const ProgramOptions& options = {});
   // Kills the program if it still runs.

@@ -1,0 +1,81 @@
+// The few shared-memory buffers a window's frames are drawn into, and which part of each is
+// behind the window's image.
+//
+// A buffer handed to the compositor stays its until released, so the next frame needs another:
+// a window has up to kMaxBuffers of them, made as needed. Each buffer is behind the image by
+// what changed since it was last drawn into (its stale area); a frame copies that area and the
+// frame's own changes, so that every buffer attached shows the whole image. A change of size
+// drops the free buffers of the old size at once and the busy ones when they are released.
+//
+// Buffer is the buffer itself (shm_buffer.h); the tests use a plain stand-in.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/geometry.h"
+
+namespace platform::wayland {
+
+template <class Buffer>
+class BufferPool {
+ public:
+  static constexpr std::size_t kMaxBuffers = 3;
+
+  struct Entry {
+    std::unique_ptr<Buffer> buffer;
+    Size size;
+    bool busy = false;  // attached, not yet released by the compositor
+    Rect stale;         // where it differs from the image
+  };
+
+  // A free buffer of `size` for the next frame, made with `make(size)` if none is free and the
+  // pool has room; null while every buffer is busy.
+  template <class Make>
+  Entry* Acquire(Size size, Make make) {
+    wanted_ = size;
+    std::erase_if(entries_,
+                  [size](const Entry& entry) { return !entry.busy && entry.size != size; });
+    for (Entry& entry : entries_) {
+      if (!entry.busy) return &entry;
+    }
+    if (entries_.size() >= kMaxBuffers) return nullptr;
+    std::unique_ptr<Buffer> buffer = make(size);
+    if (buffer == nullptr) return nullptr;
+    entries_.push_back({std::move(buffer), size, false, Rect{0, 0, size.width, size.height}});
+    return &entries_.back();
+  }
+
+  // `entry` now shows the whole image and is the compositor's; the other buffers miss
+  // `damage`, this frame's changes.
+  void Present(Entry& entry, const Rect& damage) {
+    for (Entry& other : entries_) {
+      if (&other != &entry) other.stale = other.stale.Union(damage);
+    }
+    entry.stale = {};
+    entry.busy = true;
+  }
+
+  // The compositor is done with `buffer`. Returns whether it was one of the pool's.
+  bool Release(const Buffer* buffer) {
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [buffer](const Entry& e) { return e.buffer.get() == buffer; });
+    if (found == entries_.end()) return false;
+    if (found->size != wanted_) {
+      entries_.erase(found);
+    } else {
+      found->busy = false;
+    }
+    return true;
+  }
+
+  std::size_t Count() const { return entries_.size(); }
+
+ private:
+  std::vector<Entry> entries_;
+  Size wanted_;
+};
+
+}  // namespace platform::wayland

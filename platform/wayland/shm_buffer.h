@@ -1,0 +1,47 @@
+// A wl_buffer in shared memory (a memfd), XRGB8888, holding a window's frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/geometry.h"
+#include "platform/wayland/wayland_libraries.h"
+
+struct wl_buffer;
+struct wl_shm;
+
+namespace platform::wayland {
+
+class ShmBuffer {
+ public:
+  // Null when the memory cannot be had. `on_release(data, this)` runs when the compositor
+  // releases the buffer.
+  using ReleaseHandler = void (*)(void* data, ShmBuffer* buffer);
+  static std::unique_ptr<ShmBuffer> Make(const WaylandLibraries& wl, wl_shm* shm, Size size,
+                                         ReleaseHandler on_release, void* data);
+  ~ShmBuffer();
+  ShmBuffer(const ShmBuffer&) = delete;
+  ShmBuffer& operator=(const ShmBuffer&) = delete;
+
+  wl_buffer* Buffer() const { return buffer_; }
+  Size Extent() const { return size_; }
+  // Row y, size_.width pixels 0xFFRRGGBB (the pad byte 0xFF: some compositors take it for
+  // alpha).
+  std::uint32_t* Row(std::int32_t y) const {
+    return pixels_ + static_cast<std::size_t>(y) * size_.width;
+  }
+
+ private:
+  ShmBuffer(const WaylandLibraries& wl, Size size) : wl_(wl), size_(size) {}
+  static void OnRelease(void* data, wl_buffer* buffer);
+
+  const WaylandLibraries& wl_;
+  Size size_;
+  std::uint32_t* pixels_ = nullptr;
+  std::size_t bytes_ = 0;
+  wl_buffer* buffer_ = nullptr;
+  ReleaseHandler on_release_ = nullptr;
+  void* data_ = nullptr;
+};
+
+}  // namespace platform::wayland
