@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/win32/figure_pixels.h"
-#include "tests/win32/program_process.h"
-#include "tests/win32/screen_pixels.h"
+#include "tests/support/win32/figure_pixels.h"
+#include "tests/support/win32/program_process.h"
+#include "tests/support/win32/screen_pixels.h"
 
 namespace win32_tests {
 namespace {

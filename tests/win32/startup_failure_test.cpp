@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "program_process.h"
+#include "tests/support/win32/program_process.h"
 
 namespace win32_tests {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/win32/figure_pixels.h"
+#include "tests/support/win32/figure_pixels.h"
 
 #include <algorithm>
 

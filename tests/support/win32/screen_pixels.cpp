@@ -1,4 +1,4 @@
-#include "tests/win32/screen_pixels.h"
+#include "tests/support/win32/screen_pixels.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "tests/win32/program_process.h"
+#include "tests/support/win32/program_process.h"
 
 #include <algorithm>
 #include <stdexcept>
