@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/win32/line_run.h"
 #include "platform/win32/wide_string.h"
 
 // <windows.h> turns these into macros for its A/W variants; here they are our own methods.
@@ -330,25 +331,20 @@ void Win32Backend::ReleaseDrawingDc() {
   drawing_dc_ = {};
 }
 
-// Each line is drawn by GDI itself, as MoveToEx and LineTo; the pen is chosen once for them.
+// The lines are drawn by GDI itself, up to 512 in each PolyPolyline call (line_run.h); the
+// pen is chosen once for them.
 void Win32Backend::DrawLines(const DrawTarget& target,
                              std::span<const LineSegment> lines) noexcept {
   if (lines.empty()) return;
   const auto dc = static_cast<HDC>(PrepareDrawingDc(target.form, target.origin, target.clip));
   if (dc == nullptr) return;
-  const auto draw = [dc, lines] {
-    for (const LineSegment& line : lines) {
-      MoveToEx(dc, line.from.x, line.from.y, nullptr);
-      LineTo(dc, line.to.x, line.to.y);
-    }
-  };
   if (target.color == Rgb{}) {
-    draw();  // a DC's default pen is black, solid, cosmetic, one pixel wide
+    DrawLineRun(dc, lines);  // a DC's default pen is black, solid, cosmetic, one pixel wide
     return;
   }
   HPEN pen = CreatePen(PS_SOLID, 0, ToColorref(target.color));
   const HGDIOBJ default_pen = SelectObject(dc, pen);
-  draw();
+  DrawLineRun(dc, lines);
   SelectObject(dc, default_pen);
   DeleteObject(pen);
 }

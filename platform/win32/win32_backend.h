@@ -4,11 +4,11 @@
 // button-face colour; a button is a native BUTTON control that runs its own press logic and
 // reports the finished click; a paint box has no window of its own and is only a region of the
 // form. Lines are drawn through a device context of the form whose origin is moved to the paint
-// box and whose clip is the paint box, with MoveToEx/LineTo and the DC's default pen, so here
-// Windows rasterizes, not our code. Space, Enter and Tab are left to the dialog manager
-// (IsDialogMessage), to which the form names the focused button as its default button
-// (DM_GETDEFID), so that Enter clicks it. Resources are the executable's own, found with the Win32
-// resource functions.
+// box and whose clip is the paint box, with PolyPolyline and the DC's default pen (pixel for
+// pixel what MoveToEx/LineTo draw), so here Windows rasterizes, not our code. Space, Enter and Tab
+// are left to the dialog manager (IsDialogMessage), to which the form names the focused button as
+// its default button (DM_GETDEFID), so that Enter clicks it. Resources are the executable's own,
+// found with the Win32 resource functions.
 //
 // Start reading at ProcessMessages in win32_backend.cpp; the window procedure is
 // Win32WindowProcedure there. This header includes no Windows header: window, DC, icon and

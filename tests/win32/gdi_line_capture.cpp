@@ -110,7 +110,7 @@ platform::Rect GdiLineCapture::Visible() const {
   return visible;
 }
 
-void GdiLineCapture::DrawOn(HDC dc, platform::Point from, platform::Point to) const {
+void GdiLineCapture::DrawOn(HDC dc, const std::function<void(HDC)>& draw) const {
   const int saved = SaveDC(dc);
   if (saved == 0) Fail("SaveDC");
   if (!PatBlt(dc, 0, 0, kWidth, kHeight, WHITENESS)) Fail("PatBlt");
@@ -131,8 +131,7 @@ void GdiLineCapture::DrawOn(HDC dc, platform::Point from, platform::Point to) co
       Fail("IntersectClipRect");
     }
   }
-  if (!MoveToEx(dc, from.x, from.y, nullptr)) Fail("MoveToEx");
-  if (!LineTo(dc, to.x, to.y)) Fail("LineTo");
+  draw(dc);
   RestoreDC(dc, saved);
   GdiFlush();
 }
@@ -169,16 +168,30 @@ std::vector<platform::Point> GdiLineCapture::ScanGetPixel(HDC dc, platform::Poin
 }
 
 std::vector<platform::Point> GdiLineCapture::Draw(platform::Point from, platform::Point to) {
+  const auto line = [from, to](HDC dc) {
+    if (!MoveToEx(dc, from.x, from.y, nullptr)) Fail("MoveToEx");
+    if (!LineTo(dc, to.x, to.y)) Fail("LineTo");
+  };
+  return DrawAndRead(line, options_.readback, from, to);
+}
+
+std::vector<platform::Point> GdiLineCapture::DrawWith(const std::function<void(HDC)>& draw) {
+  return DrawAndRead(draw, Readback::kBitBlt, {}, {});
+}
+
+// `from` and `to` bound what GetPixel reads back.
+std::vector<platform::Point> GdiLineCapture::DrawAndRead(const std::function<void(HDC)>& draw,
+                                                         Readback readback, platform::Point from,
+                                                         platform::Point to) {
   std::vector<platform::Point> pixels;
   if (options_.surface == Surface::kMemoryDib) {
-    DrawOn(memory_dc_, from, to);
-    pixels =
-        options_.readback == Readback::kBitBlt ? ScanDib() : ScanGetPixel(memory_dc_, from, to);
+    DrawOn(memory_dc_, draw);
+    pixels = readback == Readback::kBitBlt ? ScanDib() : ScanGetPixel(memory_dc_, from, to);
   } else {
     PumpMessages();
     WindowDc window_dc(window_);
-    DrawOn(window_dc.Handle(), from, to);
-    if (options_.readback == Readback::kBitBlt) {
+    DrawOn(window_dc.Handle(), draw);
+    if (readback == Readback::kBitBlt) {
       if (!BitBlt(memory_dc_, 0, 0, kWidth, kHeight, window_dc.Handle(), 0, 0, SRCCOPY)) {
         Fail("BitBlt");
       }

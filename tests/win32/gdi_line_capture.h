@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -47,6 +48,9 @@ class GdiLineCapture {
   // Clears the surface, draws MoveToEx(from) + LineTo(to) with the DC's default pen and
   // returns the pixels that changed, in logical coordinates, sorted by row, then column.
   std::vector<platform::Point> Draw(platform::Point from, platform::Point to);
+  // Clears the surface, sets the origin and clip, lets `draw` draw on the DC and returns the
+  // pixels that changed, as Draw does. Reads back with BitBlt whatever the options say.
+  std::vector<platform::Point> DrawWith(const std::function<void(HDC)>& draw);
 
   // The logical rectangle in which a pixel can show at all: the surface, the clip
   // rectangle and the clip region together.
@@ -55,7 +59,9 @@ class GdiLineCapture {
  private:
   void Create();
   void Release();
-  void DrawOn(HDC dc, platform::Point from, platform::Point to) const;
+  void DrawOn(HDC dc, const std::function<void(HDC)>& draw) const;
+  std::vector<platform::Point> DrawAndRead(const std::function<void(HDC)>& draw, Readback readback,
+                                           platform::Point from, platform::Point to);
   std::vector<platform::Point> ScanDib() const;
   std::vector<platform::Point> ScanGetPixel(HDC dc, platform::Point from, platform::Point to) const;
 
