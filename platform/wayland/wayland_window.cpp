@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/raster/button_painter.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -184,12 +183,8 @@ void WaylandWindow::NewImage(Size size) {
 }
 
 void WaylandWindow::AddButton(Handle button, const std::string& caption, const Rect& bounds) {
-  buttons_.push_back({.handle = button,
-                      .caption = caption,
-                      .bounds = bounds,
-                      .look = {},
-                      .painted = std::nullopt,
-                      .pixels = {}});
+  buttons_.push_back(
+      {.handle = button, .caption = caption, .bounds = bounds, .look = {}, .looks = {}});
   PlaceButton(buttons_.back());
 }
 
@@ -228,15 +223,13 @@ void WaylandWindow::LinesDrawn(const Rect& area) {
 // not even opening the font.
 void WaylandWindow::PlaceButton(Button& button) {
   const Size extent = image_.Extent();
-  if (button.bounds.Intersect({0, 0, extent.width, extent.height}).IsEmpty()) return;
-  if (button.painted != button.look) {
-    const Size size{button.bounds.Width(), button.bounds.Height()};
-    if (size.width <= 0 || size.height <= 0) return;
-    button.pixels = PixelImage(size, background_);
-    PaintButton(button.pixels.View(), context_.font.Get(button.caption), button.look);
-    button.painted = button.look;
+  const Size size{button.bounds.Width(), button.bounds.Height()};
+  if (size.width <= 0 || size.height <= 0 ||
+      button.bounds.Intersect({0, 0, extent.width, extent.height}).IsEmpty()) {
+    return;
   }
-  image_.Place(button.pixels, {button.bounds.left, button.bounds.top});
+  image_.Place(button.looks.Image(size, context_.font.Get(button.caption), button.look),
+               {button.bounds.left, button.bounds.top});
 }
 
 void WaylandWindow::SetKeyboardFocus(bool focused) {

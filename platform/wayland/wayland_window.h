@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/raster/button_looks.h"
 #include "platform/raster/pixel_image.h"
 #include "platform/text/caption_font.h"
 #include "platform/wayland/buffer_pool.h"
@@ -97,8 +98,7 @@ class WaylandWindow {
     std::string caption;
     Rect bounds;
     ButtonLook look;
-    std::optional<ButtonLook> painted;  // the look `pixels` hold
-    PixelImage pixels;
+    ButtonLooks looks;  // the images of the looks shown so far
   };
   struct Configuration {
     Size size;  // 0 where the compositor leaves it to the window
