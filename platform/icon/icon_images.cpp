@@ -1,5 +1,7 @@
 #include "platform/icon/icon_images.h"
 
+#include <algorithm>
+
 namespace platform::icon {
 namespace {
 
@@ -52,6 +54,39 @@ std::optional<IconImage> ReadIconImage(std::span<const std::byte> file, Size siz
   image.argb.reserve(pixels);
   for (std::size_t i = 0; i < pixels; ++i) image.argb.push_back(ValueAt(file, *first_pixel + i));
   return image;
+}
+
+std::vector<std::byte> IconImagesWithin(std::span<const std::byte> file, std::size_t limit) {
+  struct Image {
+    std::size_t first_byte;
+    std::size_t bytes;
+    bool kept = true;
+  };
+  std::vector<Image> images;
+  if (!ForEachImage(file, [&](std::uint32_t width, std::uint32_t height, std::size_t first) {
+        images.push_back(
+            {.first_byte = (first - 2) * 4, .bytes = (2 + std::size_t{width} * height) * 4});
+      })) {
+    return {};
+  }
+  std::vector<Image*> largest_first;
+  for (Image& image : images) largest_first.push_back(&image);
+  std::ranges::stable_sort(largest_first, std::ranges::greater{}, &Image::bytes);
+  std::size_t total = file.size();
+  for (Image* image : largest_first) {
+    if (total <= limit) break;
+    image->kept = false;
+    total -= image->bytes;
+  }
+  std::vector<std::byte> kept;
+  kept.reserve(total);
+  for (const Image& image : images) {
+    if (image.kept) {
+      const auto from = file.begin() + static_cast<std::ptrdiff_t>(image.first_byte);
+      kept.insert(kept.end(), from, from + static_cast<std::ptrdiff_t>(image.bytes));
+    }
+  }
+  return kept;
 }
 
 }  // namespace platform::icon

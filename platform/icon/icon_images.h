@@ -31,4 +31,10 @@ bool HasIconImages(std::span<const std::byte> file);
 // made of whole images (HasIconImages).
 std::optional<IconImage> ReadIconImage(std::span<const std::byte> file, Size size);
 
+// `file` without its largest images (by their count of pixels), as many as it takes for the
+// others, in their order, to hold at most `limit` bytes: an icon for a window system that
+// takes no larger one. Empty if not even the smallest fits, or if the file is not made of
+// whole images.
+std::vector<std::byte> IconImagesWithin(std::span<const std::byte> file, std::size_t limit);
+
 }  // namespace platform::icon

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/icon/icon_images.h"
 #include "platform/posix/environment_locale.h"
 #include "platform/x11/xlib_requests.h"
 
@@ -98,6 +99,18 @@ void SetCommand(Display* display, Window window) {
   XSetCommand(display, window, argv.data(), static_cast<int>(argv.size()));
 }
 
+// The most bytes of values a ChangeProperty request can carry on this server: the longest
+// request it takes (BIG-REQUESTS' if it has them), less the request's own fields and, in a
+// request of extended length, the longer length field.
+std::size_t LargestPropertyValue(Display* display) {
+  const long extended = XExtendedMaxRequestSize(display);
+  const std::size_t request_bytes =
+      static_cast<std::size_t>(extended > 0 ? extended : XMaxRequestSize(display)) * 4;
+  constexpr std::size_t kRequestFields = 24;
+  constexpr std::size_t kExtendedLength = 4;
+  return request_bytes - kRequestFields - (extended > 0 ? kExtendedLength : 0);
+}
+
 }  // namespace
 
 Window CreateClientLeader(X11Display& display) {
@@ -175,6 +188,17 @@ void SetWmHints(const X11Display& display, Window window, Window client_leader,
 
 void SetIconProperty(const X11Display& display, Window window, std::span<const std::byte> file) {
   const Atom property = display.Atoms().net_wm_icon;
+  // The server refuses a longer request (BadLength): the largest images go until the icon
+  // fits, and an icon without one image that fits is left out.
+  std::vector<std::byte> fitting;
+  if (file.size() > LargestPropertyValue(display.Connection())) {
+    fitting = icon::IconImagesWithin(file, LargestPropertyValue(display.Connection()));
+    if (fitting.empty()) {
+      XDeleteProperty(display.Connection(), window, property);
+      return;
+    }
+    file = fitting;
+  }
   if constexpr (std::endian::native == std::endian::little) {
     if (ReplaceProperty32(display.Connection(), window, property, XA_CARDINAL, file)) return;
   }

@@ -31,8 +31,9 @@ void SetWmHints(const X11Display& display, Window window, Window client_leader,
                 const IconPixmap* icon);
 
 // _NET_WM_ICON from the icon file `file` (platform/icon/icon_images.h), whose values are
-// already the property's. On a little-endian machine they go to the server as they are, in
-// one write with the requests before them (xlib_requests.h).
+// already the property's, without the largest images if the server cannot take them all in
+// one request. On a little-endian machine they go to the server as they are, in one write
+// with the requests before them (xlib_requests.h).
 void SetIconProperty(const X11Display& display, Window window, std::span<const std::byte> file);
 
 }  // namespace platform::x11

@@ -13,6 +13,7 @@ namespace {
 
 using platform::icon::HasIconImages;
 using platform::icon::IconImage;
+using platform::icon::IconImagesWithin;
 using platform::icon::ReadIconImage;
 
 // 32-bit values, little-endian.
@@ -72,6 +73,46 @@ TEST(IconImages, RefusesAFileThatIsNotWholeImages) {
     for (const platform::Size size : {platform::Size{1, 1}, platform::Size{2, 2}}) {
       EXPECT_FALSE(ReadIconImage(c.file, size).has_value()) << c.what;
     }
+    EXPECT_TRUE(IconImagesWithin(c.file, 1 << 20).empty()) << c.what;
+  }
+}
+
+// Images of 16, 44, 16 and 24 bytes (sizes and pixels); of the two of 16 bytes, the first
+// counts as the larger.
+TEST(IconImages, DropTheirLargestUntilTheRestFits) {
+  const std::vector<std::uint32_t> a{2, 1, 0xA0000001, 0xA0000002};
+  const std::vector<std::uint32_t> b{3, 3, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9};
+  const std::vector<std::uint32_t> c{1, 2, 0xC0000001, 0xC0000002};
+  const std::vector<std::uint32_t> d{2, 2, 0xD1, 0xD2, 0xD3, 0xD4};
+  const auto file_of = [](std::initializer_list<const std::vector<std::uint32_t>*> images) {
+    std::vector<std::byte> bytes;
+    for (const std::vector<std::uint32_t>* image : images) {
+      for (const std::uint32_t value : *image) {
+        for (int shift = 0; shift < 32; shift += 8) {
+          bytes.push_back(std::byte(value >> shift & 0xFF));
+        }
+      }
+    }
+    return bytes;
+  };
+  const std::vector<std::byte> file = file_of({&a, &b, &c, &d});
+  ASSERT_EQ(file.size(), 100U);
+  const struct {
+    std::size_t limit;
+    std::vector<std::byte> kept;
+  } kCases[] = {
+      {1000, file},
+      {100, file},
+      {99, file_of({&a, &c, &d})},
+      {56, file_of({&a, &c, &d})},
+      {55, file_of({&a, &c})},
+      {31, file_of({&c})},
+      {16, file_of({&c})},
+      {15, {}},
+      {0, {}},
+  };
+  for (const auto& k : kCases) {
+    EXPECT_EQ(IconImagesWithin(file, k.limit), k.kept) << "at most " << k.limit << " bytes";
   }
 }
 

@@ -51,10 +51,12 @@ class IgnoredEvents final : public platform::BackendEvents {
   void CloseRequested(platform::Handle) override {}
 };
 
-// A backend on an X server of its own, with the test's own connection to look at its windows.
+// A backend on an X server of its own (started with `server_options`), with the test's own
+// connection to look at its windows.
 struct BackendOnXvfb {
-  explicit BackendOnXvfb(std::span<const platform::EmbeddedResource> resources = {})
-      : session(server.DisplayName()) {
+  explicit BackendOnXvfb(std::span<const platform::EmbeddedResource> resources = {},
+                         const std::vector<std::string>& server_options = {})
+      : server(server_options), session(server.DisplayName()) {
     if (setenv("DISPLAY", server.DisplayName().c_str(), 1) != 0) {
       throw std::runtime_error("cannot set DISPLAY");
     }
@@ -208,6 +210,38 @@ TEST(X11Backend, LoadsNoCursorLibraryForItsBitmaps) {
   backend.DestroyWindow(form);
 }
 
+// The values of an icon file of images of these sizes, in this order; the pixels' top bits set
+// and clear.
+std::vector<std::uint32_t> IconValues(const std::vector<platform::Size>& sizes) {
+  std::vector<std::uint32_t> values;
+  for (const platform::Size size : sizes) {
+    const auto width = static_cast<std::uint32_t>(size.width);
+    const auto height = static_cast<std::uint32_t>(size.height);
+    values.insert(values.end(), {width, height});
+    for (std::uint32_t pixel = 0; pixel < width * height; ++pixel) {
+      values.push_back(pixel % 3 == 0 ? 0x00000000 : 0xFF102030 + pixel * width);
+    }
+  }
+  return values;
+}
+
+std::vector<std::byte> IconFile(const std::vector<std::uint32_t>& values) {
+  std::vector<std::byte> icon;
+  for (const std::uint32_t value : values) {
+    for (int shift = 0; shift < 32; shift += 8) icon.push_back(std::byte(value >> shift & 0xFF));
+  }
+  return icon;
+}
+
+// Whether `items`, a property's 32-bit items as Xlib hands them over (longs, sign-extended),
+// are `values`.
+bool ItemsAre(const std::vector<unsigned long>& items, const std::vector<std::uint32_t>& values) {
+  return std::equal(items.begin(), items.end(), values.begin(), values.end(),
+                    [](unsigned long item, std::uint32_t value) {
+                      return static_cast<std::uint32_t>(item) == value;
+                    });
+}
+
 // A window manager takes the icon when the window asks to be mapped and shows it from then
 // on: by that request the window carries the icon's images, value for value as the icon file
 // holds them, and its hints name the pixmap and its mask; neither changes after it. An icon
@@ -215,21 +249,13 @@ TEST(X11Backend, LoadsNoCursorLibraryForItsBitmaps) {
 TEST(X11Backend, SetsTheIconBeforeTheWindowAsksToBeMapped) {
   const struct {
     const char* name;
-    std::vector<std::uint32_t> sides;
-  } cases[] = {{"48 and 16 pixels a side", {48, 16}}, {"also 300 pixels a side", {48, 300}}};
+    std::vector<platform::Size> sizes;
+  } cases[] = {{"48 and 16 pixels a side", {{48, 48}, {16, 16}}},
+               {"also 300 pixels a side", {{48, 48}, {300, 300}}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::uint32_t> values;  // the pixels' top bits set and clear
-    for (const std::uint32_t side : c.sides) {
-      values.insert(values.end(), {side, side});
-      for (std::uint32_t pixel = 0; pixel < side * side; ++pixel) {
-        values.push_back(pixel % 3 == 0 ? 0x00000000 : 0xFF102030 + pixel * side);
-      }
-    }
-    std::vector<std::byte> icon;
-    for (const std::uint32_t value : values) {
-      for (int shift = 0; shift < 32; shift += 8) icon.push_back(std::byte(value >> shift & 0xFF));
-    }
+    const std::vector<std::uint32_t> values = IconValues(c.sizes);
+    const std::vector<std::byte> icon = IconFile(values);
     const platform::EmbeddedResource resources[] = {{"MAINICON", icon}};
     BackendOnXvfb x11(resources);
     XSession& session = x11.session;
@@ -246,12 +272,7 @@ TEST(X11Backend, SetsTheIconBeforeTheWindowAsksToBeMapped) {
     x11.backend->ShowForm(form, platform::kNoHandle);
     ASSERT_EQ(session.WaitForMapRequest(10s), form);
 
-    // Xlib hands the items over as longs, sign-extended.
-    const std::vector<unsigned long> items = session.ItemsProperty(form, "_NET_WM_ICON");
-    EXPECT_TRUE(std::equal(items.begin(), items.end(), values.begin(), values.end(),
-                           [](unsigned long item, std::uint32_t value) {
-                             return static_cast<std::uint32_t>(item) == value;
-                           }))
+    EXPECT_TRUE(ItemsAre(session.ItemsProperty(form, "_NET_WM_ICON"), values))
         << "_NET_WM_ICON differs from the icon file";
     const std::vector<unsigned long> hints = session.ItemsProperty(form, "WM_HINTS");
     constexpr unsigned long kIconHints = 1 << 2 | 1 << 5;  // IconPixmapHint, IconMaskHint
@@ -267,6 +288,62 @@ TEST(X11Backend, SetsTheIconBeforeTheWindowAsksToBeMapped) {
       EXPECT_EQ(std::count(later.begin(), later.end(), property), 0)
           << property << " changes after the window asks to be mapped";
     }
+  }
+}
+
+// A server started with -maxbigreqsize 1 takes requests of 2^20 - 1 units of 4 bytes at most,
+// so _NET_WM_ICON values of 2^20 - 8 units (the request's own fields and its extended length
+// take 7): an icon that needs more goes without its largest images, or without any if none
+// fits alone, and the window shows either way. A request the server refused would end the
+// test's process with the X error.
+TEST(X11Backend, LeavesOutTheIconImagesTheServerCannotTake) {
+  constexpr std::uint32_t kMostValues = (1 << 20) - 1 - 7;
+  constexpr platform::Size kLarge{1024, 1023};  // 2 + 1047552 values
+  constexpr std::uint32_t kRest = kMostValues - (2 + 1024 * 1023) - 2;
+  static_assert(kRest == 22 * 46);
+  const struct {
+    const char* name;
+    std::vector<platform::Size> sizes;
+    std::vector<platform::Size> kept;
+    platform::Size hints_image;  // none: no pixmap in WM_HINTS
+  } cases[] = {
+      {"16, 48 and 1024 pixels a side",
+       {{16, 16}, {48, 48}, {1024, 1024}},
+       {{16, 16}, {48, 48}},
+       {48, 48}},
+      {"1024 and 32 pixels a side", {{1024, 1024}, {32, 32}}, {{32, 32}}, {32, 32}},
+      {"only 1024 pixels a side", {{1024, 1024}}, {}, {}},
+      {"as much as fits", {kLarge, {22, 46}}, {kLarge, {22, 46}}, {}},
+      {"one value more", {kLarge, {1, kRest + 1}}, {{1, kRest + 1}}, {}},
+  };
+  BackendOnXvfb x11({}, {"-maxbigreqsize", "1"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::byte> icon = IconFile(IconValues(c.sizes));
+    const platform::EmbeddedResource resources[] = {{"MAINICON", icon}};
+    x11.backend = platform::CreateX11Backend(resources);
+    ASSERT_TRUE(x11.backend->LoadApplicationIcon("MAINICON"));
+    const platform::Handle form = x11.backend->CreateForm(
+        {.caption = "Icon", .client_bounds = Rect::FromBounds(10, 10, 60, 40), .background = {}});
+    x11.backend->ShowForm(form, platform::kNoHandle);
+    IgnoredEvents events;
+    x11.backend->ProcessMessages(events);
+    ASSERT_EQ(x11.session.WaitForWindowOf(getpid(), 10s), form) << "the window does not show";
+    const std::vector<unsigned long> items = x11.session.ItemsProperty(form, "_NET_WM_ICON");
+    if (c.kept.empty()) {
+      EXPECT_TRUE(items.empty()) << "an icon that no image of fits is left out";
+    } else {
+      EXPECT_TRUE(ItemsAre(items, IconValues(c.kept))) << "_NET_WM_ICON holds other images";
+    }
+    const std::vector<unsigned long> hints = x11.session.ItemsProperty(form, "WM_HINTS");
+    ASSERT_EQ(hints.size(), 9U);
+    constexpr unsigned long kIconPixmapHint = 1 << 2;
+    EXPECT_EQ((hints[0] & kIconPixmapHint) != 0, c.hints_image != platform::Size{});
+    if (c.hints_image != platform::Size{}) {
+      EXPECT_EQ(x11.session.GeometryOf(hints[3]).size, c.hints_image);
+    }
+    x11.backend->DestroyWindow(form);
+    x11.backend.reset();
   }
 }
 
