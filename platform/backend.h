@@ -36,8 +36,8 @@
 // the backend: those calls must stay harmless (no crash, no hang, no other error reported) on
 // a connection or a window that is gone.
 //
-// Backends live in headless/, x11/ and win32/. The program is linked with exactly one of x11/
-// or win32/, whose create_platform_backend.cpp defines CreatePlatformBackend; the tests use
+// Backends live in headless/, x11/, wayland/ and win32/. CreatePlatformBackend is defined once
+// per platform: in linux/, which picks Wayland or X11 at start, and in win32/. The tests use
 // headless/ directly.
 #pragma once
 
@@ -231,7 +231,7 @@ class Backend {
 std::unique_ptr<Backend> CreatePlatformBackend();
 
 // Tells the user of a failure that ends the program, where its standard error may reach
-// nobody: on Windows, a message box titled `program`, returning once it is dismissed. On X11
+// nobody: on Windows, a message box titled `program`, returning once it is dismissed. On Linux
 // it does nothing; standard error is the user's terminal or session log.
 void ShowFatalError(std::string_view program, std::string_view message);
 
