@@ -450,5 +450,56 @@ TEST(X11Backend, PaintsEachLookOfTheButton) {
   backend.DestroyWindow(form);
 }
 
+// On a screen of 16 bits a pixel (red 5, green 6, blue 5 bits), the button's image is
+// converted before it goes to the server: each of its channels is the painter's, scaled to the
+// channel's bits and rounded to the nearest.
+TEST(X11Backend, PaintsTheButtonOnAScreenOfSixteenBitsAPixel) {
+  constexpr Rect kButton = Rect::FromBounds(20, 15, 107, 32);
+  constexpr platform::ButtonLook kLook{.focused = true, .window_active = true};
+  BackendOnXvfb x11({}, {"-screen", "0", "1280x1024x16"});
+  platform::Backend& backend = *x11.backend;
+  IgnoredEvents events;
+  const platform::Handle form =
+      backend.CreateForm({.caption = "Button",
+                          .client_bounds = Rect::FromBounds(10, 10, 150, 60),
+                          .background = {240, 240, 240}});
+  const platform::Handle button =
+      backend.CreateButton({.form = form, .caption = kCaption, .bounds = kButton});
+  backend.ShowForm(form, button);
+  backend.SetButtonLook(button, kLook);
+  ASSERT_EQ(x11.session.WaitForWindowOf(getpid(), 10s), form);
+  const std::optional<platform::text::CaptionPixels> caption =
+      platform::text::RenderCaption(kCaption);
+  ASSERT_TRUE(caption.has_value()) << "no font";
+  platform::PixelImage painted({kButton.Width(), kButton.Height()}, {});
+  platform::PaintButton(painted.View(), &*caption, kLook);
+  const auto scale = [](std::uint8_t value, unsigned top) {
+    return static_cast<std::uint8_t>((value * top + 127) / 255);
+  };
+  int differing = 0;
+  std::string first;
+  x11.session.CaptureWhen(
+      form,
+      [&](const Image& image) {
+        backend.ProcessMessages(events);  // paints on the exposure
+        differing = 0;
+        for (std::int32_t y = 0; y < kButton.Height(); ++y) {
+          for (std::int32_t x = 0; x < kButton.Width(); ++x) {
+            const Rgb want = platform::RgbOf(painted.At({x, y}));
+            const Rgb expected{scale(want.red, 31), scale(want.green, 63), scale(want.blue, 31)};
+            const Rgb shown = image.At({kButton.left + x, kButton.top + y});
+            if (shown == expected) continue;
+            if (differing++ == 0) {
+              first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+          }
+        }
+        return differing == 0;
+      },
+      10s);
+  EXPECT_EQ(differing, 0) << "pixels differ, first at " << first;
+  backend.DestroyWindow(form);
+}
+
 }  // namespace
 }  // namespace x11_tests
