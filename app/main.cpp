@@ -6,11 +6,12 @@
 #include <string_view>
 
 #include "app/startup.h"
+#include "platform/accessibility/platform_accessibility.h"
 #include "platform/backend.h"
 
 int main() {
   return RunPentagonFractal(
       platform::CreatePlatformBackend,
       [](std::string_view text) { std::fwrite(text.data(), 1, text.size(), stderr); },
-      platform::ShowFatalError);
+      platform::ShowFatalError, platform::accessibility::StartPlatformAccessibility);
 }

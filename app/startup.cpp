@@ -3,7 +3,8 @@
 //   2. forms must have a layout resource of their own class;
 //   3. the application is initialised (its icon);
 //   4. the main window Form1 is created from its layout, its window still hidden;
-//   5. the event loop runs until the main window is closed;
+//   5. the event loop runs until the main window is closed, the bridge to assistive technology
+//      watching for one meanwhile;
 //   6. the libraries finalise in reverse order, freeing the window and its controls.
 #include "app/startup.h"
 
@@ -27,12 +28,17 @@ int Fail(std::string_view message, const TErrorOutput& errors, FailureDisplay sh
 }  // namespace
 
 int RunPentagonFractal(const BackendFactory& connect, const TErrorOutput& errors,
-                       FailureDisplay show_failure) {
+                       FailureDisplay show_failure,
+                       const AccessibilityStarter& start_accessibility) {
   try {
     TPlatformLibraries libraries(connect(), errors);
     RequireDerivedFormResource = true;
     Application->Initialize();
     Application->CreateForm(Form1);
+    // Goes before the libraries, with the event loop it served.
+    const auto accessibility = start_accessibility != nullptr
+                                   ? start_accessibility(*Application, std::string(kProgramName))
+                                   : nullptr;
     Application->Run();
     return 0;
   } catch (const std::exception& error) {

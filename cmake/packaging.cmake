@@ -91,9 +91,11 @@ if(NOT WIN32)
   # with, does not find them: fontconfig and FreeType render the button's caption; the Wayland
   # client, cursor and xkbcommon libraries are the Wayland backend's. libdecor draws the
   # window's frame on compositors that draw none; without it the window goes undecorated.
+  # libsystemd's sd-bus speaks to screen readers over AT-SPI2; without it there is no
+  # accessibility, and nothing else is missed.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "libfontconfig1, libfreetype6, libwayland-client0, libwayland-cursor0, libxkbcommon0")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-0")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-0, libsystemd0")
   # Below the synopsis, CPACK_PACKAGE_DESCRIPTION_SUMMARY.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
       "A small program for Wayland and X11 with one window holding a push button

@@ -1,0 +1,134 @@
+# A client of the accessibility bus as a screen reader's is, through pyatspi (Debian's own
+# python3): it finds an application by name and reports what it sees, one fact per line, for
+# the test that runs it.
+#
+#   atspi_client.py tree NAME          the application's tree: role, name, states, extents
+#   atspi_client.py appears NAME SECS  waits until the application is there
+#   atspi_client.py leaves NAME SECS   waits until it is gone
+#   atspi_client.py absent NAME        whether it is absent now
+#   atspi_client.py click NAME         does the push button's first action
+#   atspi_client.py announced NAME SECS  turns accessibility on (IsEnabled) and reports the
+#                                      events the application sends, until its first focus
+#
+# Exit status 0 when what was asked for holds, 1 when it does not.
+import sys
+import time
+
+import pyatspi
+from gi.repository import Gio, GLib
+
+
+def pump():
+    # libatspi hears of applications coming and going through the main context.
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def find(name):
+    pump()
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def wait_for(name, present, seconds):
+    start = time.monotonic()
+    while time.monotonic() - start < seconds:
+        if (find(name) is not None) == present:
+            print("after %d ms" % ((time.monotonic() - start) * 1000))
+            return True
+        time.sleep(0.02)
+    return False
+
+
+def states_of(accessible):
+    names = [pyatspi.stateToString(s) for s in accessible.getState().getStates()]
+    return ",".join(sorted(names))
+
+
+def report(accessible, depth):
+    line = "%snode %s|%s|%s" % ("  " * depth, accessible.getRoleName(), accessible.name,
+                                states_of(accessible))
+    try:
+        extents = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        line += "|%d,%d,%d,%d" % (extents.x, extents.y, extents.width, extents.height)
+    except NotImplementedError:
+        pass
+    print(line)
+    try:
+        action = accessible.queryAction()
+        print("%sactions %s" % ("  " * depth,
+                                ",".join(action.getName(i) for i in range(action.nActions))))
+    except NotImplementedError:
+        pass
+    for child in accessible:
+        report(child, depth + 1)
+
+
+def button_of(app):
+    return pyatspi.findDescendant(app, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+
+
+def set_enabled(on):
+    Gio.bus_get_sync(Gio.BusType.SESSION, None).call_sync(
+        "org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties", "Set",
+        GLib.Variant("(ssv)", ("org.a11y.Status", "IsEnabled", GLib.Variant("b", on))),
+        None, Gio.DBusCallFlags.NONE, -1, None)
+
+
+# The events come from an application that is not registered yet when listening starts.
+def announced(name, seconds):
+    loop = GLib.MainLoop()
+    seen = []
+
+    def on_event(event):
+        try:
+            if event.source.getApplication().name != name:
+                return
+            seen.append("%s %d %s" % (event.type, event.detail1, event.source.name))
+        except Exception as error:  # a source gone meanwhile
+            seen.append("unreadable event %s: %s" % (event.type, error))
+        if event.type.startswith("focus"):
+            loop.quit()
+
+    pyatspi.Registry.registerEventListener(
+        on_event, "window:activate", "window:deactivate", "object:state-changed:active",
+        "object:state-changed:focused", "focus:")
+    set_enabled(True)
+    GLib.timeout_add(int(seconds * 1000), loop.quit)
+    loop.run()
+    for line in seen:
+        print(line)
+    return bool(seen) and seen[-1].startswith("focus")
+
+
+def main(command, name, *rest):
+    if command == "announced":
+        return announced(name, float(rest[0]))
+    if command == "appears":
+        return wait_for(name, True, float(rest[0]))
+    if command == "leaves":
+        return wait_for(name, False, float(rest[0]))
+    if command == "absent":
+        return find(name) is None
+    app = find(name)
+    if app is None:
+        print("no application %s" % name)
+        return False
+    if command == "tree":
+        print("toolkit %s %s" % (app.get_toolkit_name(), app.get_toolkit_version()))
+        report(app, 0)
+        return True
+    if command == "click":
+        done = button_of(app).queryAction().doAction(0)
+        print("done %s" % done)
+        return done
+    raise SystemExit("unknown command " + command)
+
+
+if __name__ == "__main__":
+    sys.exit(0 if main(*sys.argv[1:]) else 1)
