@@ -71,7 +71,8 @@ std::vector<std::byte> IconImagesWithin(std::span<const std::byte> file, std::si
   }
   std::vector<Image*> largest_first;
   for (Image& image : images) largest_first.push_back(&image);
-  std::ranges::stable_sort(largest_first, std::ranges::greater{}, &Image::bytes);
+  std::stable_sort(largest_first.begin(), largest_first.end(),
+                   [](const Image* a, const Image* b) { return a->bytes > b->bytes; });
   std::size_t total = file.size();
   for (Image* image : largest_first) {
     if (total <= limit) break;
