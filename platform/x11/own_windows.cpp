@@ -32,12 +32,9 @@ void OwnWindows::Destroy(Window window) {
   XDestroyWindow(display_, window);
 }
 
-void OwnWindows::Destroyed(Window window, unsigned long serial) {
+void OwnWindows::Destroyed(Window window) {
   Entry* entry = Find(window);
-  // Ours carries the serial of our destroy request; another client's, an earlier one.
-  if (entry != nullptr && (entry->destroy_serial == 0 || serial < entry->destroy_serial)) {
-    entry->gone = true;
-  }
+  if (entry != nullptr && entry->destroy_serial == 0) entry->gone = true;
 }
 
 bool OwnWindows::Gone(Window window) const {

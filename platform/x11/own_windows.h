@@ -27,8 +27,8 @@ class OwnWindows {
   void Add(Window window);
   // Destroys `window`, unless another client has already done so.
   void Destroy(Window window);
-  // Its DestroyNotify, of event serial `serial`.
-  void Destroyed(Window window, unsigned long serial);
+  // Its DestroyNotify arrived; unless we destroyed it ourselves, another client did.
+  void Destroyed(Window window);
   // Whether another client has destroyed `window`.
   bool Gone(Window window) const;
   // Asks the server, in a round trip, whether `window` is still there; if not, another client

@@ -351,7 +351,7 @@ void X11Backend::OnReparentNotify(const XEvent& event, BackendEvents&) {
 }
 
 void X11Backend::OnDestroyNotify(const XEvent& event, BackendEvents&) {
-  display_.Windows().Destroyed(event.xdestroywindow.window, event.xdestroywindow.serial);
+  display_.Windows().Destroyed(event.xdestroywindow.window);
 }
 
 void X11Backend::OnMapNotify(const XEvent& event, BackendEvents&) {
