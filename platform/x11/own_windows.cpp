@@ -75,7 +75,8 @@ OwnWindows::Entry* OwnWindows::Find(Window window) {
 }
 
 const OwnWindows::Entry* OwnWindows::Find(Window window) const {
-  const auto found = std::ranges::find(entries_, window, &Entry::window);
+  const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                  [window](const Entry& entry) { return entry.window == window; });
   return found != entries_.end() ? &*found : nullptr;
 }
 

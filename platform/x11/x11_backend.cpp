@@ -211,9 +211,9 @@ void X11Backend::WaitMessage(const ExtraWaits& extra) {
 void X11Backend::CheckWindowSystem() {
   display_.CheckConnection();
   x11::OwnWindows& windows = display_.Windows();
-  const auto button = std::ranges::find_if(buttons_, [&windows](const ButtonWindow& candidate) {
-    return windows.Gone(candidate.window);
-  });
+  const auto button = std::find_if(
+      buttons_.begin(), buttons_.end(),
+      [&windows](const ButtonWindow& candidate) { return windows.Gone(candidate.window); });
   if (button != buttons_.end()) windows.Confirm(button->form);
   for (const FormWindow& form : forms_) {
     if (windows.Gone(form.window)) {
