@@ -1,26 +1,27 @@
 // The whole figure, timed as the program computes it: in the x87 hardware format and in the
 // software format, drawn into a surface that only counts its lines. Beside them the floor, the
-// naive computation in plain double (sine and cosine at every vertex, the wrong answer in some
-// end points), and the same naive computation in the software and the hardware format, which
-// shows the price of their sines and cosines; and the figure recorded
-// into a list of lines, as figure-lines and the tests draw it. Compare medians of one run:
+// naive computation in plain double (naive_double_figure.h: sine and cosine at every vertex,
+// the wrong answer in some end points); the program's figure without its tables (NoMemo) in
+// the software and the hardware format, which shows the price of their sines, cosines and
+// products; and the figure recorded into a list of lines, as figure-lines and the tests draw
+// it. Compare medians of one run:
 //   figure-benchmark --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 // It is built with the program's own compiler flags, so measure a release build.
 #include <benchmark/benchmark.h>
 
 #include "bench/counting_surface.h"
-#include "fractal/direction_table.h"
+#include "bench/naive_double_figure.h"
+#include "fractal/memo_table.h"
 #include "fractal/pentagon_figure.h"
 #include "fractal/recording_surface.h"
-#include "tests/support/plain_double_format.h"
 
 namespace {
 
-template <class Format, template <class> class Directions>
+template <class Format, template <class> class Memo>
 void FigureCounted(benchmark::State& state) {
   figure_bench::CountingSurface surface;
   for (auto _ : state) {
-    fractal::PentagonFigure<Format, Directions>(surface).FractalClick();
+    fractal::PentagonFigure<Format, Memo>(surface).FractalClick();
     benchmark::ClobberMemory();
   }
   benchmark::DoNotOptimize(surface.sum());
@@ -31,13 +32,25 @@ void FigureCounted(benchmark::State& state) {
 // As the program computes it.
 template <class Format>
 void BM_Figure(benchmark::State& state) {
-  FigureCounted<Format, fractal::DirectionTable>(state);
+  FigureCounted<Format, fractal::MemoTable>(state);
 }
 
-// Without the direction table.
+// Without the tables.
 template <class Format>
 void BM_FigureNaive(benchmark::State& state) {
-  FigureCounted<Format, fractal::DirectDirections>(state);
+  FigureCounted<Format, fractal::NoMemo>(state);
+}
+
+// The floor.
+void BM_NaiveDoubleFigure(benchmark::State& state) {
+  figure_bench::CountingSurface surface;
+  for (auto _ : state) {
+    figure_bench::NaiveDoubleFigure(surface).FractalClick();
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(surface.sum());
+  state.counters["lines"] =
+      benchmark::Counter(static_cast<double>(surface.lines()), benchmark::Counter::kAvgIterations);
 }
 
 template <class Format>
@@ -53,7 +66,7 @@ void BM_FigureRecorded(benchmark::State& state) {
 BENCHMARK(BM_Figure<fractal::HardwareExtended>)->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK(BM_Figure<fractal::SoftwareExtended>)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FigureNaive<figure_support::PlainDouble>)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NaiveDoubleFigure)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FigureNaive<fractal::SoftwareExtended>)->Unit(benchmark::kMillisecond);
 #if PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
 BENCHMARK(BM_FigureNaive<fractal::HardwareExtended>)->Unit(benchmark::kMillisecond);

@@ -3,9 +3,11 @@
 //
 // A format is a struct of static functions: the type Real, the constant Pi(), Sin, Cos and
 // SinCos (both of one angle, which the x87 unit computes in one instruction for the price of
-// one), and RoundHalfEven, which rounds to the nearest 32-bit integer with halves to even;
-// optionally RoundSumHalfEven(a, b), which gives RoundHalfEven(Real(a) + Real(b)) for doubles.
-// Its Scope is an RAII guard that the figure holds while it computes.
+// one), RoundHalfEven, which rounds to the nearest 32-bit integer with halves to even, and
+// RoundSumHalfEven(a, b), which gives RoundHalfEven(Real(a) + Real(b)) for two doubles, the
+// figure's end points, by whatever shorter way to the same integer the format has. Its Scope
+// is an RAII guard that the figure holds while it computes. FigureFormat names what the
+// figure uses of a format.
 //
 // HardwareExtended is the CPU's own x87 format (long double on x86 and x86-64 with GCC).
 // SoftwareExtended computes the same format in software (Float80), on any CPU with a 128-bit
@@ -13,6 +15,7 @@
 // long double is the x87 format, otherwise, or when the build asks for it, the software one.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
 #include <limits>
 
@@ -38,6 +41,15 @@
 
 namespace fractal {
 
+template <class Format>
+concept FigureFormat = requires(typename Format::Real v, double a, double b) {
+  typename Format::Scope;
+  { Format::Pi() } -> std::same_as<typename Format::Real>;
+  { Format::Cos(v) } -> std::same_as<typename Format::Real>;
+  { Format::SinCos(v) } -> std::same_as<SineCosine<typename Format::Real>>;
+  { Format::RoundSumHalfEven(a, b) } -> std::same_as<std::int32_t>;
+};
+
 #if PENTAGON_FRACTAL_HAS_SOFTWARE_EXTENDED
 
 struct SoftwareExtended {
@@ -51,6 +63,7 @@ struct SoftwareExtended {
   static Real Cos(Real a) { return Float80SinCos(a).cos; }
   static SineCosine<Real> SinCos(Real a) { return Float80SinCos(a); }
   static std::int32_t RoundHalfEven(Real v) { return v.RoundHalfEven(); }
+  // Mostly in double (float80_arithmetic.h).
   static std::int32_t RoundSumHalfEven(double a, double b) {
     return fractal::RoundSumHalfEven(a, b);
   }
@@ -114,21 +127,13 @@ struct HardwareExtended {
     asm("fistpl %0" : "=m"(result) : "t"(v) : "st");
     return result;
   }
+  // There is no shorter way: the sum and its rounding are an fadd and an fistp.
+  static std::int32_t RoundSumHalfEven(double a, double b) {
+    return RoundHalfEven(Real(a) + Real(b));
+  }
 };
 
 #endif
-
-// RoundHalfEven(Real(a) + Real(b)) for two doubles, the figure's end points: by the format's
-// own RoundSumHalfEven where it has a shorter way to the same integer.
-template <class Format>
-std::int32_t RoundSumHalfEven(double a, double b) {
-  if constexpr (requires { Format::RoundSumHalfEven(a, b); }) {
-    return Format::RoundSumHalfEven(a, b);
-  } else {
-    using Real = typename Format::Real;
-    return Format::RoundHalfEven(Real(a) + Real(b));
-  }
-}
 
 #if PENTAGON_FRACTAL_SOFT_EXTENDED || !PENTAGON_FRACTAL_HAS_HARDWARE_EXTENDED
 #if !PENTAGON_FRACTAL_HAS_SOFTWARE_EXTENDED

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -207,6 +208,14 @@ inline Float80 operator/(Float80 a, Float80 b) {
   return float80_detail::DivideSpecial(a, b);
 }
 
+namespace float80_detail {
+
+[[gnu::noinline]] inline std::int32_t RoundSumInFloat80(double a, double b) {
+  return (Float80(a) + Float80(b)).RoundHalfEven();
+}
+
+}  // namespace float80_detail
+
 // (Float80(a) + Float80(b)).RoundHalfEven(), the nearest int32_t to the sum of two doubles
 // rounded to this format, halves to even.
 //
@@ -217,16 +226,18 @@ inline Float80 operator/(Float80 a, Float80 b) {
 // of them as s, and rounds to s's nearest integer. Halves, sums outside the short way's
 // range, infinities and NaN take the long way.
 inline std::int32_t RoundSumHalfEven(double a, double b) {
+  // The short way needs each double operation rounded to double, as written, in the default
+  // rounding mode (to nearest), which nothing in the program changes.
+  static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must be evaluated in double");
   const double s = a + b;
-  if (std::fabs(s) < 0x1p30) [[likely]] {
-    const auto whole = static_cast<std::int64_t>(s);         // towards zero
-    const double fraction = s - static_cast<double>(whole);  // exact, in (-1, 1)
-    if (std::fabs(fraction) != 0.5) [[likely]] {
-      return static_cast<std::int32_t>(whole + static_cast<std::int64_t>(fraction > 0.5) -
-                                       static_cast<std::int64_t>(fraction < -0.5));
-    }
+  // Below 2^51 in magnitude, adding 1.5 * 2^52 leaves no bit below the units: taken away
+  // again, it leaves s rounded to an integer. The difference between the two is exact.
+  constexpr double kNoFraction = 0x1.8p52;
+  const double nearest = (s + kNoFraction) - kNoFraction;
+  if (std::fabs(s) < 0x1p30 && std::fabs(s - nearest) != 0.5) [[likely]] {
+    return static_cast<std::int32_t>(nearest);
   }
-  return (Float80(a) + Float80(b)).RoundHalfEven();
+  return float80_detail::RoundSumInFloat80(a, b);
 }
 
 }  // namespace fractal

@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "bench/counting_surface.h"
-#include "fractal/direction_table.h"
-#include "fractal/pentagon_figure.h"
-#include "tests/support/plain_double_format.h"
+#include "bench/naive_double_figure.h"
 
 namespace figure_bench {
 
@@ -20,8 +18,7 @@ double PlainDoubleFigureMilliseconds(int runs) {
     timespec start{};
     timespec end{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-    fractal::PentagonFigure<figure_support::PlainDouble, fractal::DirectDirections>(surface)
-        .FractalClick();
+    NaiveDoubleFigure(surface).FractalClick();
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
     times.push_back(static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 +
                     static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6);

@@ -1,6 +1,6 @@
-// The floor of the program's CPU per press: the figure computed naively in plain double (sine
-// and cosine at every vertex) into a surface that only counts its lines, in this process.
-// Apart from the benchmark's Xlib code, whose macros clash with the number format's headers.
+// The floor of the program's CPU per press: the figure computed naively in plain double
+// (bench/naive_double_figure.h) into a surface that only counts its lines, in this process.
+// In a file of its own, which is compiled at -O3 whatever the build's optimisation.
 #pragma once
 
 namespace figure_bench {

@@ -42,6 +42,9 @@ struct WideHalfMarking {
     return fractal_test::RoundHalfEvenByFloor(v - near) +
            fractal_test::RoundHalfEvenByFloor(v + near);
   }
+  static std::int32_t RoundSumHalfEven(double a, double b) {
+    return RoundHalfEven(Real(a) + Real(b));
+  }
 };
 
 std::array<std::int32_t, 4> Coordinates(const Line& line) {

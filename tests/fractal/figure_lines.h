@@ -8,10 +8,10 @@
 
 namespace fractal_test {
 
-template <class Format, template <class> class Directions = fractal::DirectionTable>
+template <class Format, template <class> class Memo = fractal::MemoTable>
 std::vector<fractal::Line> FigureLines() {
   fractal::RecordingSurface recording;
-  fractal::PentagonFigure<Format, Directions>(recording).FractalClick();
+  fractal::PentagonFigure<Format, Memo>(recording).FractalClick();
   return recording.Lines();
 }
 

@@ -21,6 +21,7 @@ struct PlainDouble {
   static fractal::SineCosine<Real> SinCos(Real a) { return {std::sin(a), std::cos(a)}; }
   // In the default rounding mode, to nearest with ties to even.
   static std::int32_t RoundHalfEven(Real v) { return static_cast<std::int32_t>(std::lrint(v)); }
+  static std::int32_t RoundSumHalfEven(double a, double b) { return RoundHalfEven(a + b); }
 };
 
 }  // namespace figure_support
