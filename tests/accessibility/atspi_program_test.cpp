@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/accessibility/private_session.h"
+#include "tests/support/accessibility/private_session.h"
 #include "tests/support/x11/program_process.h"
 #include "tests/support/x11/x_session.h"
 #include "tests/support/x11/xvfb_server.h"

@@ -1,4 +1,4 @@
-#include "tests/accessibility/private_session.h"
+#include "tests/support/accessibility/private_session.h"
 
 #include <fcntl.h>
 #include <poll.h>

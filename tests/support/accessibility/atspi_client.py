@@ -9,6 +9,9 @@
 #   atspi_client.py click NAME         does the push button's first action
 #   atspi_client.py announced NAME SECS  turns accessibility on (IsEnabled) and reports the
 #                                      events the application sends, until its first focus
+#   atspi_client.py focus-time NAME FILE SECS  listens, writes FILE once it does, and prints
+#                                      the monotonic clock's time (s) of the application's
+#                                      first focus event
 #
 # Exit status 0 when what was asked for holds, 1 when it does not.
 import sys
@@ -106,9 +109,30 @@ def announced(name, seconds):
     return bool(seen) and seen[-1].startswith("focus")
 
 
+def focus_time(name, ready_file, seconds):
+    loop = GLib.MainLoop()
+    times = []
+
+    def on_focus(event):
+        if event.source.getApplication().name == name:
+            times.append(time.monotonic())
+            loop.quit()
+
+    pyatspi.Registry.registerEventListener(on_focus, "focus:")
+    with open(ready_file, "w"):
+        pass
+    GLib.timeout_add(int(seconds * 1000), loop.quit)
+    loop.run()
+    for moment in times:
+        print("%.6f" % moment)
+    return bool(times)
+
+
 def main(command, name, *rest):
     if command == "announced":
         return announced(name, float(rest[0]))
+    if command == "focus-time":
+        return focus_time(name, rest[0], float(rest[1]))
     if command == "appears":
         return wait_for(name, True, float(rest[0]))
     if command == "leaves":
