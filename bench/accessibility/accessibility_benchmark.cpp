@@ -13,16 +13,15 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/wayland/process_usage.h"
 #include "tests/support/accessibility/private_session.h"
 #include "tests/support/x11/program_process.h"
 #include "tests/support/x11/x_session.h"
@@ -33,23 +32,11 @@ namespace {
 using namespace std::chrono_literals;
 using accessibility_tests::PrivateSession;
 using Clock = std::chrono::steady_clock;
+using wayland_bench::Median;
+using wayland_bench::ResidentMebibytes;
 
 constexpr int kRuns = 15;  // in each session
 constexpr auto kPatience = 10s;
-
-double ResidentMebibytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
-  }
-  throw std::runtime_error("no VmRSS");
-}
-
-double Median(std::vector<double> values) {
-  std::ranges::sort(values);
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 double Milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();

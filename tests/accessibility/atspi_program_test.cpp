@@ -158,7 +158,13 @@ TEST(AtspiProgram, ShowsTheWindowAndItsButtonAndClicksIt) {
       "\n"
       "    actions click\n"
       "    node canvas||enabled,sensitive,showing,visible|" +
-      Extents(on_screen(Rect::FromBounds(8, 8, 585, 497))) + "\n";
+      Extents(on_screen(Rect::FromBounds(8, 8, 585, 497))) +
+      "\n"
+      "button in the window " +
+      Extents(x11_tests::kButton) +
+      "\n"
+      "at the window's centre canvas, inside the frame True\n"
+      "at the button's centre None, inside the frame False\n";
   EXPECT_EQ(run.session.Client({"tree", kName}).output, expected);
 
   const CommandResult click = run.session.Client({"click", kName});

@@ -271,31 +271,35 @@ const sd_bus_vtable kApplication[] = {
 
 // --- org.a11y.atspi.Component --------------------------------------------------------------
 
-int Contains(sd_bus_message* message, void* objects, sd_bus_error*) {
-  const Call call = CallOf(message, objects);
+// Reads a point and the type of its coordinates (iiu), as a point on the screen.
+int ReadScreenPoint(const Call& call, sd_bus_message* message, Point& point) {
   std::int32_t x = 0;
   std::int32_t y = 0;
   std::uint32_t coordinates = 0;
-  if (int r = call.sd().sd_bus_message_read(message, "iiu", &x, &y, &coordinates); r < 0) {
-    return r;
-  }
+  const int result = call.sd().sd_bus_message_read(message, "iiu", &x, &y, &coordinates);
+  if (result >= 0) point = ScreenPoint(call, x, y, coordinates);
+  return result;
+}
+
+int Contains(sd_bus_message* message, void* objects, sd_bus_error*) {
+  const Call call = CallOf(message, objects);
+  Point point;
+  if (int r = ReadScreenPoint(call, message, point); r < 0) return r;
   const Rect own = call.tree().ScreenBounds(call.node).value_or(Rect{});
-  const bool inside = own.Contains(ScreenPoint(call, x, y, coordinates));
+  const bool inside = own.Contains(point);
   return call.sd().sd_bus_reply_method_return(message, "b", inside ? 1 : 0);
 }
 
 int GetAccessibleAtPoint(sd_bus_message* message, void* objects, sd_bus_error*) {
   const Call call = CallOf(message, objects);
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::uint32_t coordinates = 0;
-  if (int r = call.sd().sd_bus_message_read(message, "iiu", &x, &y, &coordinates); r < 0) {
-    return r;
-  }
-  const Point point = ScreenPoint(call, x, y, coordinates);
+  Point point;
+  if (int r = ReadScreenPoint(call, message, point); r < 0) return r;
+  // Only what shows within the node's own bounds is found.
   std::optional<NodeId> found;
-  for (NodeId child : call.tree().Children(call.node)) {
-    if (call.tree().ScreenBounds(child).value_or(Rect{}).Contains(point)) found = child;
+  if (call.tree().ScreenBounds(call.node).value_or(Rect{}).Contains(point)) {
+    for (NodeId child : call.tree().Children(call.node)) {
+      if (call.tree().ScreenBounds(child).value_or(Rect{}).Contains(point)) found = child;
+    }
   }
   return Reply(call, message,
                [&](sd_bus_message* reply) { return AppendReference(call, reply, found); });

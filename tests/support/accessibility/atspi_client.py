@@ -72,6 +72,23 @@ def report(accessible, depth):
         report(child, depth + 1)
 
 
+# The button in its window's coordinates; what the frame finds at its own centre and at the
+# button's, which lies outside it at the window's first size.
+def report_button_place(app):
+    button = button_of(app)
+    inside = button.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    print("button in the window %d,%d,%d,%d" % (inside.x, inside.y, inside.width, inside.height))
+    frame = button.parent.queryComponent()
+    for place, component in (("window", frame), ("button", button.queryComponent())):
+        extents = component.getExtents(pyatspi.DESKTOP_COORDS)
+        x = extents.x + extents.width // 2
+        y = extents.y + extents.height // 2
+        found = frame.getAccessibleAtPoint(x, y, pyatspi.DESKTOP_COORDS)
+        print("at the %s's centre %s, inside the frame %s" %
+              (place, found.getRoleName() if found is not None else None,
+               frame.contains(x, y, pyatspi.DESKTOP_COORDS)))
+
+
 def button_of(app):
     return pyatspi.findDescendant(app, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON)
 
@@ -146,6 +163,7 @@ def main(command, name, *rest):
     if command == "tree":
         print("toolkit %s %s" % (app.get_toolkit_name(), app.get_toolkit_version()))
         report(app, 0)
+        report_button_place(app)
         return True
     if command == "click":
         done = button_of(app).queryAction().doAction(0)
