@@ -66,7 +66,12 @@ Handle WaylandBackend::CreateForm(const FormParams& params) {
                                        .font = font_,
                                        .events = *this};
   forms_.push_back(std::make_unique<wayland::WaylandWindow>(context, ++last_handle_, params));
-  return last_handle_;
+  // A Wayland client never learns where its window is. Its client area is reported at the
+  // origin, so that what asks for places on the screen (assistive technology) gets them in
+  // the window's own coordinates, as GTK and Qt give them on Wayland.
+  const Handle handle = last_handle_;
+  Report([handle](BackendEvents& events) { events.Moved(handle, {0, 0}); });
+  return handle;
 }
 
 Handle WaylandBackend::CreateButton(const ButtonParams& params) {

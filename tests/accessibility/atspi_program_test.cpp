@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/accessibility/private_session.h"
+#include "tests/support/wayland/sway_server.h"
 #include "tests/support/x11/program_process.h"
 #include "tests/support/x11/x_session.h"
 #include "tests/support/x11/xvfb_server.h"
@@ -213,6 +214,45 @@ TEST(AtspiProgram, OrcaAnnouncesTheWindowAndTheButton) {
   std::string lines;
   for (const std::string& line : spoken) lines += line + "\n";
   EXPECT_TRUE(heard()) << "Orca said:\n" << lines << run.program->Errors();
+}
+
+// On Wayland, where a client never learns where its window is, the places are in the window's
+// own coordinates, as GTK and Qt give them there; the rest is as on X11.
+TEST(AtspiOnWayland, ShowsTheWindowAndItsButtonInTheWindowsCoordinates) {
+  wayland_tests::SwayServer sway;
+  PrivateSession session(PrivateSession::Bus::kSessionBus, "");
+  session.SetStatus("IsEnabled", true);
+  std::vector<std::string> environment;
+  for (const std::string& variable : session.Environment()) {
+    if (!variable.starts_with("XDG_RUNTIME_DIR")) environment.push_back(variable);
+  }
+  for (const std::string& variable : sway.ClientEnvironment()) environment.push_back(variable);
+  environment.push_back("PENTAGON_FRACTAL_BACKEND=wayland");
+  x11_tests::ProgramProcess program(
+      x11_tests::ProgramCommand(), std::nullopt,
+      x11_tests::ProgramOptions{.arguments = {}, .environment = environment});
+  const std::optional<wayland_tests::SwayWindow> window =
+      sway.WaitForWindowOf(program.Pid(), kPatience);
+  ASSERT_TRUE(window.has_value()) << program.Errors();
+  ASSERT_EQ(session.Client({"appears", kName, "10"}).status, 0);
+  const CommandResult tree = session.Client({"tree", kName});
+  EXPECT_NE(tree.output.find("  node frame|Form1|"), std::string::npos) << tree.output;
+  EXPECT_NE(tree.output.find("|0,0,320,240\n"), std::string::npos) << tree.output;
+  EXPECT_NE(tree.output.find("    node push button|Fractal|"), std::string::npos) << tree.output;
+  EXPECT_NE(tree.output.find("|240,520,107,32\n    actions click\n"), std::string::npos)
+      << tree.output;
+  EXPECT_NE(tree.output.find("    node canvas||enabled,sensitive,showing,visible|8,8,585,497\n"),
+            std::string::npos)
+      << tree.output;
+
+  EXPECT_EQ(session.Client({"click", kName}).output, "done True\n");
+  const Image& after_return = AfterReturn();
+  Image shown;
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  do {
+    shown = sway.CaptureContent(window->id);
+  } while (shown.pixels != after_return.pixels && std::chrono::steady_clock::now() < deadline);
+  EXPECT_TRUE(shown.pixels == after_return.pixels) << "the click draws what Return draws";
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ PrivateSession::PrivateSession(Bus bus, const std::string& display) : display_(d
     throw std::runtime_error("the session bus did not start");
   }
   launcher_ = std::make_unique<x11_tests::ProgramProcess>(
-      std::vector<std::string>{PENTAGON_AT_SPI_BUS_LAUNCHER, "--launch-immediately"}, display_,
+      std::vector<std::string>{PENTAGON_AT_SPI_BUS_LAUNCHER, "--launch-immediately"},
+      display_.empty() ? std::nullopt : std::optional(display_),
       x11_tests::ProgramOptions{.arguments = {}, .environment = environment_});
   if (!WaitUntil([&] { return LauncherIsOnTheBus(); }, 10s)) {
     throw std::runtime_error("at-spi-bus-launcher did not come onto the session bus");
@@ -169,7 +170,7 @@ CommandResult PrivateSession::Client(const std::vector<std::string>& arguments) 
   std::vector<std::string> command{PENTAGON_PYTHON3, PENTAGON_ATSPI_CLIENT};
   command.insert(command.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment = environment_;
-  environment.push_back("DISPLAY=" + display_);
+  environment.push_back(display_.empty() ? "DISPLAY" : "DISPLAY=" + display_);
   return RunCommand(command, environment, 30s);
 }
 

@@ -30,7 +30,8 @@ class PrivateSession {
   enum class Bus { kNone, kSessionBus };
 
   // Makes the folders; with kSessionBus also starts the bus and the launcher and returns once
-  // the launcher is on the bus, with accessibility off. Throws std::runtime_error on failure.
+  // the launcher is on the bus, with accessibility off. `display` is the X display of the
+  // session, or empty for none (a Wayland session). Throws std::runtime_error on failure.
   PrivateSession(Bus bus, const std::string& display);
   ~PrivateSession();
   PrivateSession(const PrivateSession&) = delete;
