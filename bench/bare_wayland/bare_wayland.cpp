@@ -4,27 +4,25 @@
 // with, in the button-face colour; no button, font, decorations of its own or class library.
 // On Return (found through the keyboard's keymap, as any client must: a virtual keyboard
 // brings a keymap of its own) the figure's lines are worked out in plain double as they are
-// drawn and plotted into the buffer with the plain rasterizer, and the buffer is committed
-// once. Like the program it ends when its window is closed.
+// drawn (bench/bare_figure.h) and plotted into the buffer with the plain rasterizer, and the
+// buffer is committed once. Like the program it ends when its window is closed.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <array>
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <numbers>
 
+#include "bench/bare_figure.h"
 #include "platform/raster/line_raster.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr std::uint32_t kBackground = 0xFFF0F0F0;
 constexpr std::uint32_t kBlack = 0xFF000000;
 
@@ -84,40 +82,14 @@ void Present(Client& client) {
   wl_surface_commit(client.surface);
 }
 
-struct Figure {
-  Buffer& buffer;
-
-  void Line(platform::Point from, platform::Point to) const {
-    platform::ForEachLinePixelIn(
-        from, to, platform::Rect{0, 0, buffer.width, buffer.height}, [this](platform::Point p) {
-          buffer.pixels[static_cast<std::size_t>(p.y) * buffer.width + p.x] = kBlack;
-        });
-  }
-
-  void Pentagon(double x, double y, double r, double phi) const {
-    std::array<platform::Point, 6> vertex;
-    for (int k = 0; k < 6; ++k) {
-      const double a = k * kPi * 2 / 5 + phi;
-      vertex[k] = {static_cast<std::int32_t>(std::lrint(x + std::cos(a) * r) + 8),
-                   static_cast<std::int32_t>(std::lrint(y + std::sin(a) * r) + 8)};
-    }
-    for (int k = 0; k < 5; ++k) Line(vertex[k], vertex[k + 1]);
-  }
-
-  void Star(int n, double x, double y, double r, double phi) const {
-    const double d = std::cos(kPi / 5) * r * 2;
-    const double s = r / (std::cos(kPi / 5) * 2 + 1);
-    for (int i = 0; i < 5; ++i) {
-      const double t = i * kPi * 2 / 5;
-      const double cx = x - std::cos(t + phi) * d;
-      const double cy = y - std::sin(t + phi) * d;
-      Pentagon(cx, cy, r, t + phi + kPi);
-      if (n > 0) Star(n - 1, cx, cy, s, (2 * i + 1) * kPi * 2 / 10 + phi + kPi);
-    }
-    Pentagon(x, y, r, phi);
-    if (n > 0) Star(n - 1, x, y, s, phi + kPi);
-  }
-};
+void DrawFigure(Buffer& buffer) {
+  const platform::Rect clip{0, 0, buffer.width, buffer.height};
+  bare_figure::Figure([&buffer, &clip](int x1, int y1, int x2, int y2) {
+    platform::ForEachLinePixelIn({x1, y1}, {x2, y2}, clip, [&buffer](platform::Point p) {
+      buffer.pixels[static_cast<std::size_t>(p.y) * buffer.width + p.x] = kBlack;
+    });
+  }).Draw();
+}
 
 // Listeners: every event of the versions bound has its slot, as libwayland requires.
 void OnPing(void*, xdg_wm_base* wm_base, std::uint32_t serial) {
@@ -174,7 +146,7 @@ void OnKey(void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t
            std::uint32_t state) {
   auto& client = *static_cast<Client*>(data);
   if (state != WL_KEYBOARD_KEY_STATE_PRESSED || !IsReturn(client, key)) return;
-  Figure{client.buffer}.Star(4, 300.0, 250.0, 85.0, kPi / 2);
+  DrawFigure(client.buffer);
   Present(client);
 }
 void OnModifiers(void*, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,

@@ -14,47 +14,9 @@
 #include <unistd.h>
 
 #include <array>
-#include <cmath>
 #include <cstdio>
-#include <numbers>
 
-namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-struct Figure {
-  Display* display;
-  Window window;
-  GC gc;
-
-  void Pentagon(double x, double y, double r, double phi) const {
-    std::array<XPoint, 6> vertex;
-    for (int k = 0; k < 6; ++k) {
-      const double a = k * kPi * 2 / 5 + phi;
-      vertex[k] = {static_cast<short>(std::lrint(x + std::cos(a) * r) + 8),
-                   static_cast<short>(std::lrint(y + std::sin(a) * r) + 8)};
-    }
-    for (int k = 0; k < 5; ++k) {
-      XDrawLine(display, window, gc, vertex[k].x, vertex[k].y, vertex[k + 1].x, vertex[k + 1].y);
-    }
-  }
-
-  void Star(int n, double x, double y, double r, double phi) const {
-    const double d = std::cos(kPi / 5) * r * 2;
-    const double s = r / (std::cos(kPi / 5) * 2 + 1);
-    for (int i = 0; i < 5; ++i) {
-      const double t = i * kPi * 2 / 5;
-      const double cx = x - std::cos(t + phi) * d;
-      const double cy = y - std::sin(t + phi) * d;
-      Pentagon(cx, cy, r, t + phi + kPi);
-      if (n > 0) Star(n - 1, cx, cy, s, (2 * i + 1) * kPi * 2 / 10 + phi + kPi);
-    }
-    Pentagon(x, y, r, phi);
-    if (n > 0) Star(n - 1, x, y, s, phi + kPi);
-  }
-};
-
-}  // namespace
+#include "bench/bare_figure.h"
 
 int main() {
   Display* display = XOpenDisplay(nullptr);
@@ -76,7 +38,10 @@ int main() {
   XChangeProperty(display, window, atoms[2], XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&pid), 1);
   XSelectInput(display, window, KeyPressMask | StructureNotifyMask);
-  const Figure figure{display, window, XCreateGC(display, window, 0, nullptr)};
+  const GC gc = XCreateGC(display, window, 0, nullptr);
+  const bare_figure::Figure figure([display, window, gc](int x1, int y1, int x2, int y2) {
+    XDrawLine(display, window, gc, x1, y1, x2, y2);
+  });
   XMapWindow(display, window);
 
   for (bool running = true; running;) {
@@ -86,7 +51,7 @@ int main() {
       XSetInputFocus(display, window, RevertToParent, CurrentTime);
     } else if (event.type == KeyPress && (XLookupKeysym(&event.xkey, 0) == XK_Return ||
                                           XLookupKeysym(&event.xkey, 0) == XK_space)) {
-      figure.Star(4, 300.0, 250.0, 85.0, kPi / 2);
+      figure.Draw();
     } else if (event.type == ClientMessage &&
                static_cast<Atom>(event.xclient.data.l[0]) == atoms[1]) {
       running = false;
