@@ -110,7 +110,8 @@ TEST(AtspiProgram, AppearsWhenTurnedOnAndLeavesWhenTurnedOff) {
   // Nothing can be awaited for an absence: the program has had its first round of messages,
   // and a little more.
   std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(run.session.Client({"absent", kName}).status, 0) << "registered while off";
+  EXPECT_EQ(run.session.Client({"absent", kName, std::to_string(run.program->Pid())}).status, 0)
+      << "on the accessibility bus while accessibility is off";
 
   // Turned on by a client already listening: the program registers and tells of the active
   // window and the focused button as a screen reader needs them, within 2 s.

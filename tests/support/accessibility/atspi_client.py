@@ -5,7 +5,8 @@
 #   atspi_client.py tree NAME          the application's tree: role, name, states, extents
 #   atspi_client.py appears NAME SECS  waits until the application is there
 #   atspi_client.py leaves NAME SECS   waits until it is gone
-#   atspi_client.py absent NAME        whether it is absent now
+#   atspi_client.py absent NAME PID    whether it is absent now, and process PID has no
+#                                      connection to the accessibility bus at all
 #   atspi_client.py click NAME         does the push button's first action
 #   atspi_client.py announced NAME SECS  turns accessibility on (IsEnabled) and reports the
 #                                      events the application sends, until its first focus
@@ -36,6 +37,25 @@ def find(name):
         if app is not None and app.name == name:
             return app
     return None
+
+
+def accessibility_bus_processes():
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType("(s)"), Gio.DBusCallFlags.NONE, -1,
+                                None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+        Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+    def call(method, *arguments):
+        return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                             "org.freedesktop.DBus", method,
+                             GLib.Variant("(s)", arguments) if arguments else None, None,
+                             Gio.DBusCallFlags.NONE, -1, None).unpack()[0]
+
+    return [call("GetConnectionUnixProcessID", name) for name in call("ListNames")
+            if name.startswith(":")]
 
 
 def wait_for(name, present, seconds):
@@ -155,7 +175,7 @@ def main(command, name, *rest):
     if command == "leaves":
         return wait_for(name, False, float(rest[0]))
     if command == "absent":
-        return find(name) is None
+        return find(name) is None and int(rest[0]) not in accessibility_bus_processes()
     app = find(name)
     if app is None:
         print("no application %s" % name)
