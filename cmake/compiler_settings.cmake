@@ -62,6 +62,13 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
   # (bench/x11/x11-program-benchmark).
   target_link_options(project_options INTERFACE -pie -Wl,-z,relro -Wl,-z,now)
 endif()
+# The Windows build has stack protection too, checked by GCC's libssp, which the static link
+# takes in (no libssp-0.dll); it costs a press nothing measurable (bench/win32). DYNAMIC_BASE
+# and NX_COMPAT come with the program's link options (app/CMakeLists.txt).
+if(WIN32)
+  target_compile_options(project_options INTERFACE -fstack-protector-strong)
+  target_link_options(project_options INTERFACE -fstack-protector-strong)
+endif()
 if(PENTAGON_FRACTAL_LIBCXX)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "PENTAGON_FRACTAL_LIBCXX needs clang, not ${CMAKE_CXX_COMPILER_ID}")

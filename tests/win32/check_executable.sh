@@ -2,8 +2,9 @@
 # Checks with mingw-w64's objdump that pentagon-fractal.exe is a 32-bit Windows GUI program
 # that needs no DLL beyond those that come with Windows, built as a program to ship:
 #   check_executable.sh OBJDUMP EXE [stripped]
-# Always large-address-aware, terminal-server-aware, relocatable (ASLR) and DEP-compatible;
-# with "stripped" (a release build) also without symbols and debugging sections.
+# Always large-address-aware, terminal-server-aware, relocatable (ASLR), DEP-compatible and
+# stack-protected; with "stripped" (a release build) also without symbols and debugging
+# sections.
 set -eu
 objdump=$1 exe=$2 stripped=${3:-}
 headers=$("$objdump" -p "$exe")
@@ -19,6 +20,13 @@ for flag in "large address aware" DYNAMIC_BASE NX_COMPAT TERMINAL_SERVICE_AWARE;
     echo "FAIL: not $flag"; failed=1
   fi
 done
+# Stack protection: the functions' canaries are checked by libssp's __stack_chk_fail, linked in
+# only when some function calls it; its message is in the .exe even when stripped.
+if grep -q 'stack smashing detected' "$exe"; then
+  echo "ok: stack protection"
+else
+  echo "FAIL: no stack protection"; failed=1
+fi
 # ASLR moves the image only if it keeps its relocations.
 "$objdump" -h "$exe" | grep -q '[[:space:]]\.reloc[[:space:]]' || { echo "FAIL: no .reloc section"; failed=1; }
 if [ "$stripped" = stripped ]; then
