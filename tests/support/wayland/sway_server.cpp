@@ -67,14 +67,18 @@ platform::Rect RectOf(const JsonValue& rect) {
 
 void CollectWindows(const JsonValue& node, std::vector<SwayWindow>& windows) {
   if (node["pid"].Number() > 0) {
-    const platform::Rect frame = RectOf(node["rect"]);
+    // rect: the content and the borders; window_rect: the content in it; deco_rect: the
+    // title bar, which a floating window has above its rect.
+    const platform::Rect rect = RectOf(node["rect"]);
     const platform::Rect inside = RectOf(node["window_rect"]);
+    const std::int32_t title = RectOf(node["deco_rect"]).Height();
+    const platform::Rect frame{rect.left, rect.top - title, rect.right, rect.bottom};
     windows.push_back({
         .id = static_cast<long>(node["id"].Number()),
         .pid = static_cast<pid_t>(node["pid"].Number()),
         .app_id = node["app_id"].String(),
         .title = node["name"].String(),
-        .content = platform::Rect::FromBounds(frame.left + inside.left, frame.top + inside.top,
+        .content = platform::Rect::FromBounds(rect.left + inside.left, rect.top + inside.top,
                                               inside.Width(), inside.Height()),
         .frame = frame,
         .focused = node["focused"].Bool(),

@@ -30,7 +30,7 @@ struct SwayWindow {
   std::string app_id;
   std::string title;
   platform::Rect content;  // on the output, without the decorations sway draws
-  platform::Rect frame;    // with them
+  platform::Rect frame;    // with them (the title bar and the borders of a floating window)
   bool focused = false;
 };
 
@@ -46,6 +46,8 @@ class SwayServer {
   pid_t Pid() const { return sway_->Pid(); }
   platform::Size OutputSize() const { return output_size_; }
   const std::string& RuntimeDirectory() const { return directory_.RuntimePath(); }
+  // A directory of the test's own, removed with the server.
+  const std::string& TemporaryDirectory() const { return directory_.Path(); }
   const std::string& DisplayName() const { return display_name_; }
   const std::string& IpcSocket() const { return ipc_socket_; }
   // What a client's environment changes to reach this sway and no X server:
