@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
-
 namespace platform::wayland {
 namespace {
 
@@ -15,14 +13,9 @@ bool Find(void* library, const char* name, Function& function) {
 
 }  // namespace
 
-std::string DecorLibrary::NameFromEnvironment() {
-  const char* name = std::getenv("PENTAGON_FRACTAL_LIBDECOR");
-  return name != nullptr && *name != '\0' ? name : kSoname;
-}
-
-std::unique_ptr<DecorLibrary> DecorLibrary::Load(const std::string& name) {
+std::unique_ptr<DecorLibrary> DecorLibrary::Load(const char* name) {
   std::unique_ptr<DecorLibrary> library(new DecorLibrary);
-  library->library_ = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+  library->library_ = dlopen(name, RTLD_NOW | RTLD_LOCAL);
   if (library->library_ == nullptr || !library->Resolve()) return nullptr;
   return library;
 }

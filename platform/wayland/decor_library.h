@@ -1,24 +1,19 @@
 // libdecor-0, loaded when the compositor draws no decorations of its own (GNOME, weston).
 //
 // Where it is missing the window goes undecorated instead of the program failing to start,
-// hence dlopen, as GLFW does it. The name loaded is libdecor's soname unless `name` says
-// otherwise (the tests make it absent that way).
+// hence dlopen, as GLFW does it.
 #pragma once
 
 #include <libdecor.h>
 
 #include <memory>
-#include <string>
 
 namespace platform::wayland {
 
 class DecorLibrary {
  public:
   // Null if the library or one of its functions is missing.
-  static std::unique_ptr<DecorLibrary> Load(const std::string& name);
-  // The name to load: kSoname, or what the environment variable PENTAGON_FRACTAL_LIBDECOR says.
-  static std::string NameFromEnvironment();
-  static constexpr char kSoname[] = "libdecor-0.so.0";
+  static std::unique_ptr<DecorLibrary> Load(const char* name);
 
   ~DecorLibrary();
   DecorLibrary(const DecorLibrary&) = delete;

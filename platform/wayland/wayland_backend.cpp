@@ -5,6 +5,7 @@
 
 #include "platform/resources/resource_table.h"
 #include "platform/wayland/create_wayland_backend.h"
+#include "platform/wayland/libdecor_name.h"
 
 namespace platform {
 namespace {
@@ -20,7 +21,7 @@ WaylandBackend::WaylandBackend(std::span<const EmbeddedResource> resources)
       wl_(wayland::WaylandLibraries::Load()),
       connection_(*wl_),
       decor_(connection_.DecorationManager() == nullptr
-                 ? wayland::DecorLibrary::Load(wayland::DecorLibrary::NameFromEnvironment())
+                 ? wayland::DecorLibrary::Load(wayland::LibdecorName())
                  : nullptr),
       seat_(*wl_, connection_, *this) {
   if (decor_ != nullptr) {

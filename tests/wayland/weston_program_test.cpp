@@ -88,10 +88,8 @@ TEST(WestonProgram, ShowsLibdecorsTitleBarAboveItsContent) {
 
 TEST(WestonProgram, StartsUndecoratedWithoutLibdecor) {
   WestonServer weston;
-  x11_tests::ProgramProcess program(
-      x11_tests::ProgramCommand(), std::nullopt,
-      OnWeston(weston,
-               {"PENTAGON_FRACTAL_BACKEND", "PENTAGON_FRACTAL_LIBDECOR=libdecor-missing.so.0"}));
+  x11_tests::ProgramProcess program({PENTAGON_FRACTAL_WITHOUT_LIBDECOR_COMMAND}, std::nullopt,
+                                    OnWeston(weston, {"PENTAGON_FRACTAL_BACKEND"}));
   Image shot;
   const std::optional<Rect> content = AwaitContent(weston, shot);
   ASSERT_TRUE(content.has_value()) << "no 320 x 240 window: " << program.Errors();
