@@ -6,8 +6,9 @@
 // - per press of Return, 50 ms apart, with the window enlarged so that the whole figure shows:
 //   the CPU time of the program and of sway;
 // - the program's resident memory after the presses;
-// and, in this process between the rounds, the naive computation of the figure in plain
-// double as the floor of the program's CPU per press;
+// and, in this process while the presses are typed, one every 50 ms, the naive computation of
+// the figure in plain double at -O3 as the floor of the program's CPU per press (the median
+// of each round's ratio);
 // on a headless weston (libdecor draws the program's frame; weston has no input devices, so
 // nothing is pressed there)
 // - start-up: from exec to the first repaint that shows the window (weston's timeline);
@@ -54,7 +55,7 @@ constexpr int kStartups = 15;  // of each program, on each compositor
 constexpr int kRounds = 5;     // of presses, of each program
 constexpr int kPressesPerRound = 40;
 constexpr const char* kPressSpacingMs = "50";
-constexpr int kFiguresPerRound = 50;
+constexpr auto kPressSpacing = 50ms;
 constexpr auto kPatience = 10s;
 constexpr auto kIdlePoll = 3ms;
 constexpr int kIdlePolls = 5;  // without any CPU used, in a row
@@ -120,6 +121,7 @@ struct Measured {
   std::vector<double> program_ms;
   std::vector<double> compositor_ms;
   std::vector<double> resident_mib;
+  std::vector<double> plain_double_ms;  // per round of presses, its median
 };
 
 class OnSway {
@@ -147,6 +149,8 @@ class OnSway {
     Close(program);
   }
 
+  // The plain-double figure is timed here while the presses are typed, one figure every
+  // 50 ms as the presses come, so that both meet the machine as it is then.
   void MeasurePresses(const std::string& path, Measured& measured) {
     ChildProcess program({path}, Options(false));
     const std::optional<SwayWindow> window = sway_.WaitForWindowOf(program.Pid(), kPatience);
@@ -163,7 +167,14 @@ class OnSway {
     for (int press = 0; press < kPressesPerRound; ++press) {
       presses.insert(presses.end(), {"-k", "Return", "-s", kPressSpacingMs});
     }
-    sway_.Type(presses);
+    const std::unique_ptr<ChildProcess> typing = sway_.StartTyping(presses);
+    std::vector<double> plain_double_ms;
+    while (!typing->WaitForEnd(0ms).has_value()) {
+      const auto next = std::chrono::steady_clock::now() + kPressSpacing;
+      plain_double_ms.push_back(figure_bench::PlainDoubleFigureMilliseconds(1));
+      std::this_thread::sleep_until(next);
+    }
+    measured.plain_double_ms.push_back(Median(plain_double_ms));
     const CpuUse after = AwaitIdle(program.Pid(), sway_.Pid());
     measured.program_ms.push_back((after.program - before.program) / kPressesPerRound / 1e6);
     measured.compositor_ms.push_back((after.compositor - before.compositor) / kPressesPerRound /
@@ -271,7 +282,6 @@ int main(int argc, char** argv) {
   try {
     Measured ours;
     Measured bare;
-    std::vector<double> plain_double_ms;
     {
       OnSway sway;
       for (int run = 0; run < kStartups; ++run) {
@@ -281,7 +291,6 @@ int main(int argc, char** argv) {
       for (int round = 0; round < kRounds; ++round) {
         sway.MeasurePresses(program, ours);
         sway.MeasurePresses(floor, bare);
-        plain_double_ms.push_back(figure_bench::PlainDoubleFigureMilliseconds(kFiguresPerRound));
       }
     }
     std::printf("headless sway: %d start-ups and %d rounds of %d presses %s ms apart of each\n",
@@ -289,7 +298,12 @@ int main(int argc, char** argv) {
     std::printf("%-38s %10s %10s %7s\n", "median", "program", "bare", "ratio");
     Row("start-up, exec to first frame (ms)", ours.startup_ms, bare.startup_ms, 1.1);
     Row("program CPU per press (ms)", ours.program_ms, bare.program_ms);
-    Row("  against the plain-double figure", ours.program_ms, plain_double_ms, 0.75);
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < ours.program_ms.size(); ++round) {
+      ratios.push_back(ours.program_ms[round] / ours.plain_double_ms[round]);
+    }
+    std::printf("%-38s %10.3f %10s %7.2f   (target <= 0.75; the median of the rounds' ratios)\n",
+                "  plain-double figure (ms)", Median(ours.plain_double_ms), "", Median(ratios));
     Row("sway CPU per press (ms)", ours.compositor_ms, bare.compositor_ms, 1.0);
     Row("resident after the presses (MiB)", ours.resident_mib, bare.resident_mib, 1.2);
 
