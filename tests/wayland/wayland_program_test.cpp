@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/wayland/invisible_cursor.h"
@@ -246,8 +247,8 @@ struct Event {
 };
 
 // The commits of the program's window after the last event in its protocol log that `event`
-// matches; -1 if there is none.
-int CommitsAfter(const std::string& log, const Event& event) {
+// matches (up to the next that `until` matches, if given); -1 if there is none.
+int CommitsAfter(const std::string& log, const Event& event, const Event* until = nullptr) {
   std::vector<std::string> lines;
   std::istringstream in(log);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -265,9 +266,27 @@ int CommitsAfter(const std::string& log, const Event& event) {
     if (event.Matches(lines[i])) last = static_cast<std::ptrdiff_t>(i);
   }
   if (commit.empty() || last < 0) return -1;
-  return static_cast<int>(std::count_if(
-      lines.begin() + last, lines.end(),
-      [&](const std::string& line) { return line.find(commit) != std::string::npos; }));
+  auto end = lines.end();
+  if (until != nullptr)
+    end = std::find_if(lines.begin() + last, lines.end(),
+                       [&](const std::string& line) { return until->Matches(line); });
+  return static_cast<int>(std::count_if(lines.begin() + last, end, [&](const std::string& line) {
+    return line.find(commit) != std::string::npos;
+  }));
+}
+
+// Waits until the program's protocol log has `count` events that `event` matches; whether it
+// does within kPatience.
+bool AwaitEvents(x11_tests::ProgramProcess& program, const Event& event, int count) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  do {
+    std::istringstream in(program.Errors());
+    int seen = 0;
+    for (std::string line; std::getline(in, line);) seen += event.Matches(line) ? 1 : 0;
+    if (seen >= count) return true;
+    std::this_thread::sleep_for(1ms);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
 }
 
 // The program draws into an image of its own and commits what changed once per batch of
@@ -294,6 +313,30 @@ TEST(WaylandProgramCommits, APressIsOneCommit) {
   on.Pointer().ReleaseLeft();
   ASSERT_EQ(on.AwaitPicture(Reference().after_click, true), "");
   EXPECT_EQ(CommitsAfter(program.Errors(), button_up), 1) << "the whole figure";
+}
+
+// Key repeat is the program's own, from the keyboard's repeat_info (sway's: 25 a second after
+// 600 ms): a held Return clicks again and again, each click one more commit; a held Space
+// only stays pressed.
+TEST(WaylandProgramKeys, HeldReturnRepeatsItsClickAndHeldSpaceDoesNot) {
+  ProgramOnSway on({"WAYLAND_DEBUG=1"});
+  ASSERT_TRUE(on.Window().has_value());
+  x11_tests::ProgramProcess& program = on.Program();
+  ASSERT_EQ(on.Resize(kEnlargedClient), "");
+  const Event pressed{"wl_keyboard", "key", ", 1"};
+  const Event released{"wl_keyboard", "key", ", 0"};
+
+  on.Sway().Type({"-s", "200", "-P", "Return", "-s", "1500", "-p", "Return"});
+  ASSERT_TRUE(AwaitEvents(program, released, 1));
+  EXPECT_GE(CommitsAfter(program.Errors(), pressed, &released), 5) << "held for 1.5 s";
+  ASSERT_EQ(on.AwaitPicture(Reference().after_click, true), "");
+
+  ASSERT_EQ(on.Resize(kInitialClient), "");
+  ASSERT_EQ(on.Resize(kEnlargedClient), "");
+  on.Sway().Type({"-s", "200", "-P", "space", "-s", "1500", "-p", "space"});
+  ASSERT_TRUE(AwaitEvents(program, released, 2));
+  EXPECT_EQ(CommitsAfter(program.Errors(), pressed, &released), 1) << "the pressed look alone";
+  EXPECT_EQ(on.AwaitPicture(Reference().after_click, true), "") << "clicked on the release";
 }
 
 }  // namespace
