@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/wayland/process_usage.h"
+#include "bench/process_usage.h"
 #include "tests/support/accessibility/private_session.h"
 #include "tests/support/x11/program_process.h"
 #include "tests/support/x11/x_session.h"
@@ -32,8 +32,8 @@ namespace {
 using namespace std::chrono_literals;
 using accessibility_tests::PrivateSession;
 using Clock = std::chrono::steady_clock;
-using wayland_bench::Median;
-using wayland_bench::ResidentMebibytes;
+using bench_support::Median;
+using bench_support::ResidentMebibytes;
 
 constexpr int kRuns = 15;  // in each session
 constexpr auto kPatience = 10s;

@@ -32,7 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/wayland/process_usage.h"
+#include "bench/process_usage.h"
 #include "bench/x11/plain_double_figure.h"
 #include "tests/support/wayland/child_process.h"
 #include "tests/support/wayland/json_value.h"
@@ -43,6 +43,9 @@ namespace wayland_bench {
 namespace {
 
 using namespace std::chrono_literals;
+using bench_support::CpuNanoseconds;
+using bench_support::Median;
+using bench_support::ResidentMebibytes;
 using wayland_tests::ChildOptions;
 using wayland_tests::ChildProcess;
 using wayland_tests::EnvironmentWith;

@@ -19,7 +19,6 @@
 //
 // Usage: x11-program-benchmark [program [floor]]   (both default to the ones built here)
 #include <X11/Xlib.h>
-#include <dirent.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -32,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/process_usage.h"
 #include "bench/x11/plain_double_figure.h"
 #include "tests/support/x11/program_process.h"
 #include "tests/support/x11/x_session.h"
@@ -41,6 +41,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using bench_support::CpuNanoseconds;
+using bench_support::Median;
+using bench_support::ResidentMebibytes;
 using x11_tests::ProgramProcess;
 using x11_tests::WindowId;
 using x11_tests::XSession;
@@ -55,37 +58,6 @@ constexpr auto kPatience = 10s;
 constexpr auto kIdlePoll = 1ms;
 constexpr int kIdlePolls = 4;  // without any CPU used, in a row
 constexpr platform::Size kEnlarged{620, 580};
-
-// CPU time of all threads of `pid`, in ns.
-double CpuNanoseconds(pid_t pid) {
-  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-  DIR* directory = opendir(tasks.c_str());
-  if (directory == nullptr) throw std::runtime_error("no " + tasks);
-  double total = 0;
-  while (const dirent* entry = readdir(directory)) {
-    if (entry->d_name[0] == '.') continue;
-    std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
-    double run_time = 0;
-    schedstat >> run_time;
-    total += run_time;
-  }
-  closedir(directory);
-  return total;
-}
-
-double ResidentMebibytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
-  }
-  throw std::runtime_error("no VmRSS");
-}
-
-double Median(std::vector<double> values) {
-  std::ranges::sort(values);
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 // A connection of the benchmark's own that sees top-level windows map.
 class MapWatcher {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace wayland_bench {
+namespace bench_support {
 
 // CPU time of all threads of `pid`, in ns, from the kernel's per-task run time.
 inline double CpuNanoseconds(pid_t pid) {
@@ -45,4 +45,4 @@ inline double Median(std::vector<double> values) {
   return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-}  // namespace wayland_bench
+}  // namespace bench_support
