@@ -7,7 +7,8 @@
 // frame's own changes, so that every buffer attached shows the whole image. A change of size
 // drops the free buffers of the old size at once and the busy ones when they are released.
 //
-// Buffer is the buffer itself (shm_buffer.h); the tests use a plain stand-in.
+// Buffer is the buffer itself (frame_buffer.h); the tests use a plain stand-in. Entries move
+// when buffers are made or dropped: hold on to buffers, not entries.
 #pragma once
 
 #include <algorithm>
@@ -69,6 +70,13 @@ class BufferPool {
       found->busy = false;
     }
     return true;
+  }
+
+  // The entry of `buffer`, null if it is none of the pool's.
+  Entry* Find(const Buffer* buffer) {
+    const auto found = std::find_if(entries_.begin(), entries_.end(),
+                                    [buffer](const Entry& e) { return e.buffer.get() == buffer; });
+    return found == entries_.end() ? nullptr : &*found;
   }
 
   std::size_t Count() const { return entries_.size(); }

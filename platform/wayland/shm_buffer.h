@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/geometry.h"
+#include "platform/wayland/frame_buffer.h"
 #include "platform/wayland/wayland_libraries.h"
 
 struct wl_buffer;
@@ -12,24 +13,20 @@ struct wl_shm;
 
 namespace platform::wayland {
 
-class ShmBuffer {
+class ShmBuffer final : public FrameBuffer {
  public:
   // Null when the memory cannot be had. `on_release(data, this)` runs when the compositor
   // releases the buffer.
   using ReleaseHandler = void (*)(void* data, ShmBuffer* buffer);
   static std::unique_ptr<ShmBuffer> Make(const WaylandLibraries& wl, wl_shm* shm, Size size,
                                          ReleaseHandler on_release, void* data);
-  ~ShmBuffer();
+  ~ShmBuffer() override;
   ShmBuffer(const ShmBuffer&) = delete;
   ShmBuffer& operator=(const ShmBuffer&) = delete;
 
   wl_buffer* Buffer() const { return buffer_; }
   Size Extent() const { return size_; }
-  // Row y, size_.width pixels 0xFFRRGGBB (the pad byte 0xFF: some compositors take it for
-  // alpha).
-  std::uint32_t* Row(std::int32_t y) const {
-    return pixels_ + static_cast<std::size_t>(y) * size_.width;
-  }
+  PixelView View() const override { return {pixels_, size_, size_.width}; }
 
  private:
   ShmBuffer(const WaylandLibraries& wl, Size size) : wl_(wl), size_(size) {}

@@ -108,7 +108,14 @@ void WaylandBackend::SetButtonLook(Handle button, ButtonLook look) {
 void WaylandBackend::DrawLines(const DrawTarget& target,
                                std::span<const LineSegment> lines) noexcept {
   if (!lines_.Holds(target)) {
-    FlushLines();
+    // A failure to draw the batch before ends the program at the next frame: nothing may be
+    // thrown here.
+    try {
+      FlushLines();
+    } catch (const std::exception& error) {
+      if (!failure_) failure_ = error.what();
+      return;
+    }
     wayland::WaylandWindow* form = FindForm(target.form);
     if (form == nullptr) return;
     lines_.Begin(target, form->Image());
@@ -163,6 +170,7 @@ void WaylandBackend::FlushLines() {
 }
 
 void WaylandBackend::PresentAll() {
+  if (failure_) throw EBackendError(*failure_);
   FlushLines();
   for (const auto& form : forms_) form->Present();
   connection_.Flush();

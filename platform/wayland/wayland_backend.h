@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -95,6 +96,7 @@ class WaylandBackend final : public Backend,
   Handle last_handle_ = kNoHandle;
   std::vector<Message> messages_;
   BackendEvents* delivering_ = nullptr;  // while the messages are handed on
+  std::optional<std::string> failure_;   // of drawing inside DrawLines, thrown after it
 };
 
 }  // namespace platform

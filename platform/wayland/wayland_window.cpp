@@ -25,7 +25,13 @@ WaylandWindow::WaylandWindow(const WindowContext& context, Handle handle, const 
       wl_(context.wl),
       handle_(handle),
       title_(params.caption),
-      background_(params.background) {
+      background_(params.background),
+      image_([this](Size size) -> std::unique_ptr<FrameBuffer> {
+        std::unique_ptr<ShmBuffer> buffer =
+            ShmBuffer::Make(wl_, context_.connection.Shm(), size, &OnBufferReleased, this);
+        if (buffer == nullptr) throw EBackendError("no shared memory for the window's frames");
+        return buffer;
+      }) {
   surface_ = wl_.Create<wl_surface>(context.connection.Compositor(), WL_COMPOSITOR_CREATE_SURFACE,
                                     wl_surface_interface, nullptr);
   NewImage({std::max(params.client_bounds.Width(), 1), std::max(params.client_bounds.Height(), 1)});
@@ -250,29 +256,19 @@ void WaylandWindow::ReportActivation(bool was_active) {
 
 void WaylandWindow::Present() {
   if (!configured_ || frame_callback_ != nullptr) return;
-  if (!image_.Changed().IsEmpty() && Commit()) return;
-  if (commit_wanted_) {
+  const Rect damage = image_.Changed();
+  if (FrameBuffer* frame = image_.Present()) {
+    Commit(*frame, damage);
+  } else if (commit_wanted_) {
     wl_.Request(surface_, WL_SURFACE_COMMIT);
-    commit_wanted_ = false;
   }
+  commit_wanted_ = false;
 }
 
-// The buffer is brought up to date where it is behind, the frame's changes damaged, and a
-// frame callback asked for, which the next frame waits for.
-bool WaylandWindow::Commit() {
-  const Size size = image_.Extent();
-  auto* entry = buffers_.Acquire(size, [this](Size extent) {
-    std::unique_ptr<ShmBuffer> buffer =
-        ShmBuffer::Make(wl_, context_.connection.Shm(), extent, &OnBufferReleased, this);
-    if (buffer == nullptr) throw EBackendError("no shared memory for the window's frames");
-    return buffer;
-  });
-  if (entry == nullptr) return false;  // every buffer is the compositor's yet
-  const Rect damage = image_.Changed();
-  const ShmBuffer& buffer = *entry->buffer;
-  image_.CopyTo({buffer.Row(0), size, size.width}, entry->stale.Union(damage));
-  buffers_.Present(*entry, damage);
-  wl_.Request(surface_, WL_SURFACE_ATTACH, buffer.Buffer(), 0, 0);
+// The frame's changes damaged, and a frame callback asked for, which the next frame waits for.
+// The image's buffers are all ShmBuffers: it makes them with ShmBuffer::Make.
+void WaylandWindow::Commit(FrameBuffer& frame, const Rect& damage) {
+  wl_.Request(surface_, WL_SURFACE_ATTACH, static_cast<ShmBuffer&>(frame).Buffer(), 0, 0);
   if (wl_.VersionOf(surface_) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
     wl_.Request(surface_, WL_SURFACE_DAMAGE_BUFFER, damage.left, damage.top, damage.Width(),
                 damage.Height());
@@ -285,9 +281,6 @@ bool WaylandWindow::Commit() {
   static constexpr wl_callback_listener kFrameListener{.done = &OnFrameDone};
   wl_.Listen(frame_callback_, kFrameListener, this);
   wl_.Request(surface_, WL_SURFACE_COMMIT);
-  image_.ClearChanged();
-  commit_wanted_ = false;
-  return true;
 }
 
 void WaylandWindow::OnFrameDone(void* data, wl_callback* callback, std::uint32_t) {
@@ -297,7 +290,7 @@ void WaylandWindow::OnFrameDone(void* data, wl_callback* callback, std::uint32_t
 }
 
 void WaylandWindow::OnBufferReleased(void* data, ShmBuffer* buffer) {
-  static_cast<WaylandWindow*>(data)->buffers_.Release(buffer);
+  static_cast<WaylandWindow*>(data)->image_.Release(buffer);
 }
 
 }  // namespace platform::wayland

@@ -2,12 +2,11 @@
 // around it), its image (window_image.h) with the buttons painted into it, and the frames
 // that show the image.
 //
-// Showing follows the compositor's pace: a frame is committed when the image changed, the
-// compositor asked for nothing to wait for (one frame callback outstanding at most) and a
-// buffer is free; what changes meanwhile goes into the next frame, committed when the
-// callback is done. A configure with a new size or a new maximized or fullscreen state makes
-// a new image: background and buttons, whatever was drawn gone, as a repaint leaves an X11
-// window.
+// Showing follows the compositor's pace: a frame is committed when the image changed and the
+// compositor asked for nothing to wait for (one frame callback outstanding at most); what
+// changes meanwhile goes into the next frame, committed when the callback is done. A configure with
+// a new size or a new maximized or fullscreen state makes a new image: background and buttons,
+// whatever was drawn gone, as a repaint leaves an X11 window.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +18,6 @@
 #include "platform/raster/button_looks.h"
 #include "platform/raster/pixel_image.h"
 #include "platform/text/caption_font.h"
-#include "platform/wayland/buffer_pool.h"
 #include "platform/wayland/decor_library.h"
 #include "platform/wayland/shm_buffer.h"
 #include "platform/wayland/wayland_connection.h"
@@ -114,7 +112,7 @@ class WaylandWindow {
   void PlaceButton(Button& button);
   void SetActivated(bool activated);
   void ReportActivation(bool was_active);
-  bool Commit();
+  void Commit(FrameBuffer& frame, const Rect& damage);
 
   static void OnToplevelConfigure(void* data, xdg_toplevel* toplevel, std::int32_t width,
                                   std::int32_t height, wl_array* states);
@@ -145,9 +143,8 @@ class WaylandWindow {
   bool keyboard_focus_ = false;
   bool activated_ = false;
 
-  WindowImage image_;
+  WindowImage image_;  // in the frames' shared-memory buffers
   std::vector<Button> buttons_;
-  BufferPool<ShmBuffer> buffers_;
   wl_callback* frame_callback_ = nullptr;
   bool commit_wanted_ = false;  // a configure was acknowledged: the compositor awaits a commit
 };

@@ -3,19 +3,58 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
+
+#include "platform/backend.h"
 
 namespace platform::wayland {
+namespace {
 
+void CopyArea(const PixelView& from, const PixelView& to, const Rect& area) {
+  for (std::int32_t y = area.top; y < area.bottom; ++y) {
+    std::memcpy(&to.At({area.left, y}), &from.At({area.left, y}),
+                sizeof(std::uint32_t) * static_cast<std::size_t>(area.Width()));
+  }
+}
+
+}  // namespace
+
+// Every pixel is written: the back buffer need not be brought up to date first.
 void WindowImage::Reset(Size size, Rgb background) {
-  image_ = PixelImage(size, background);
+  size_ = size;
+  if (back_ != nullptr && pool_.Find(back_)->size != size) back_ = nullptr;
+  if (back_ == nullptr) {
+    auto* entry = pool_.Acquire(size, make_);
+    if (entry == nullptr) throw EBackendError("the Wayland compositor keeps every frame buffer");
+    back_ = entry->buffer.get();
+  }
+  pool_.Find(back_)->stale = {};
+  const PixelView view = back_->View();
+  const std::uint32_t pixel = PixelOf(background);
+  for (std::int32_t y = 0; y < size.height; ++y) {
+    std::fill_n(&view.At({0, y}), size.width, pixel);
+  }
   changed_ = {0, 0, size.width, size.height};
+}
+
+PixelView WindowImage::Back() {
+  if (back_ != nullptr) return back_->View();
+  auto* entry = pool_.Acquire(size_, make_);
+  if (entry == nullptr) throw EBackendError("the Wayland compositor keeps every frame buffer");
+  back_ = entry->buffer.get();
+  const Rect stale = entry->stale.Intersect({0, 0, size_.width, size_.height});
+  if (shown_ != nullptr && shown_ != back_ && !stale.IsEmpty()) {
+    CopyArea(shown_->View(), back_->View(), stale);
+  }
+  entry->stale = {};
+  return back_->View();
 }
 
 void WindowImage::Plot(const LineMask& mask, Point origin, Rgb color) {
   const Rect bounds = mask.Bounds();
   if (bounds.IsEmpty()) return;
   const std::uint32_t pixel = PixelOf(color);
-  const PixelView view = image_.View();
+  const PixelView view = Back();
   for (std::int32_t y = bounds.top; y < bounds.bottom; ++y) {
     const std::uint32_t* words = mask.Row(y);
     std::uint32_t* row = &view.At({origin.x, origin.y + y});
@@ -32,27 +71,36 @@ void WindowImage::Plot(const LineMask& mask, Point origin, Rgb color) {
 void WindowImage::Place(const PixelImage& pixels, Point at) {
   const Size size = pixels.GetSize();
   const Rect shown = Rect::FromBounds(at.x, at.y, size.width, size.height)
-                         .Intersect({0, 0, Extent().width, Extent().height});
+                         .Intersect({0, 0, size_.width, size_.height});
   if (shown.IsEmpty()) return;
-  const PixelView view = image_.View();
+  const PixelView view = Back();
   for (std::int32_t y = shown.top; y < shown.bottom; ++y) {
-    const std::uint32_t* source =
-        &pixels.Pixels()[static_cast<std::size_t>(y - at.y) * static_cast<std::size_t>(size.width) +
-                         static_cast<std::size_t>(shown.left - at.x)];
-    std::memcpy(&view.At({shown.left, y}), source, sizeof(std::uint32_t) * shown.Width());
+    const std::size_t start = static_cast<std::size_t>(y - at.y) * size.width + (shown.left - at.x);
+    std::memcpy(&view.At({shown.left, y}), &pixels.Pixels()[start],
+                sizeof(std::uint32_t) * static_cast<std::size_t>(shown.Width()));
   }
   changed_ = changed_.Union(shown);
 }
 
-void WindowImage::CopyTo(PixelView target, const Rect& area) const {
-  const Rect copied = area.Intersect({0, 0, Extent().width, Extent().height});
-  if (copied.IsEmpty()) return;
-  const std::vector<std::uint32_t>& pixels = image_.Pixels();
-  for (std::int32_t y = copied.top; y < copied.bottom; ++y) {
-    const std::size_t start = static_cast<std::size_t>(y) * Extent().width + copied.left;
-    std::memcpy(&target.At({copied.left, y}), &pixels[start],
-                sizeof(std::uint32_t) * copied.Width());
-  }
+FrameBuffer* WindowImage::Present() {
+  if (changed_.IsEmpty() || back_ == nullptr) return nullptr;
+  pool_.Present(*pool_.Find(back_), changed_);
+  shown_ = std::exchange(back_, nullptr);
+  changed_ = {};
+  return shown_;
+}
+
+// A buffer of a size no longer wanted goes with its release; the frame shown last may be it,
+// when the image was reset to another size since, and is then not needed.
+void WindowImage::Release(const FrameBuffer* buffer) {
+  pool_.Release(buffer);
+  if (pool_.Find(shown_) == nullptr) shown_ = nullptr;
+}
+
+PixelView WindowImage::Pixels() {
+  if (back_ != nullptr) return back_->View();
+  if (shown_ != nullptr) return shown_->View();
+  return Back();
 }
 
 }  // namespace platform::wayland

@@ -1,6 +1,6 @@
 // The window's image as the Wayland backend keeps it: lines gathered in a batch land on exactly
 // the rasterizer's pixels within the target's clip and the image, the whole figure included;
-// the changed area is what they and the placed pixels cover; copies go where they came from.
+// the changed area is what they and the placed pixels cover.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "platform/wayland/image_lines.h"
 #include "platform/wayland/window_image.h"
 #include "tests/support/figure_segments.h"
+#include "tests/wayland_backend/frame_buffers.h"
 
 namespace platform::wayland {
 namespace {
@@ -60,9 +61,9 @@ TEST(ImageLines, SetTheRasterizersPixelsWithinTheClipAndTheImage) {
   for (const Drawing& drawing : drawings) {
     for (const std::vector<LineSegment>* lines : {&figure, &edges}) {
       SCOPED_TRACE(drawing.name);
-      WindowImage image;
+      WindowImage image = MemoryImage();
       image.Reset(drawing.size, kBackground);
-      image.ClearChanged();
+      image.Present();
       ImageLines batch;
       batch.Begin(drawing.target, image);
       // In runs, as the canvas hands them over.
@@ -72,7 +73,7 @@ TEST(ImageLines, SetTheRasterizersPixelsWithinTheClipAndTheImage) {
       }
       const Rect drawn = batch.Flush();
       const PixelImage expected = Expected(drawing.size, drawing.target, *lines);
-      EXPECT_TRUE(image.Pixels() == expected);
+      EXPECT_TRUE(Copy(image.Pixels()) == expected);
       EXPECT_EQ(image.Changed(), drawn);
       // The box holds every pixel that changed, and is tight.
       Rect box;
@@ -87,9 +88,9 @@ TEST(ImageLines, SetTheRasterizersPixelsWithinTheClipAndTheImage) {
 }
 
 TEST(ImageLines, ADiscardedBatchDrawsNothing) {
-  WindowImage image;
+  WindowImage image = MemoryImage();
   image.Reset({320, 240}, kBackground);
-  image.ClearChanged();
+  image.Present();
   ImageLines batch;
   const DrawTarget target{.form = 1, .origin = {8, 8}, .clip = {0, 0, 585, 497}, .color = kBlack};
   batch.Begin(target, image);
@@ -97,35 +98,29 @@ TEST(ImageLines, ADiscardedBatchDrawsNothing) {
   batch.Add(lines);
   batch.Discard(image);
   EXPECT_EQ(batch.Flush(), Rect{});
-  EXPECT_TRUE(image.Pixels() == PixelImage({320, 240}, kBackground));
+  EXPECT_TRUE(Copy(image.Pixels()) == PixelImage({320, 240}, kBackground));
   EXPECT_TRUE(image.Changed().IsEmpty());
 }
 
-TEST(WindowImage, PlacesPixelsClippedToTheImageAndCopiesAnArea) {
-  WindowImage image;
+TEST(WindowImage, PlacesPixelsClippedToTheImage) {
+  WindowImage image = MemoryImage();
   image.Reset({40, 30}, kBackground);
   EXPECT_EQ(image.Changed(), (Rect{0, 0, 40, 30}));
-  image.ClearChanged();
+  image.Present();
+  EXPECT_TRUE(image.Changed().IsEmpty());
   PixelImage square({10, 10}, {1, 2, 3});
   square.View().At({0, 0}) = PixelOf({9, 9, 9});
   image.Place(square, {35, -5});  // only its lower left part is inside
   EXPECT_EQ(image.Changed(), (Rect{35, 0, 40, 5}));
-  EXPECT_EQ(image.Pixels().At({35, 0}), PixelOf({1, 2, 3}));
-  EXPECT_EQ(image.Pixels().At({34, 0}), PixelOf(kBackground));
-  EXPECT_EQ(image.Pixels().At({39, 4}), PixelOf({1, 2, 3}));
-  EXPECT_EQ(image.Pixels().At({39, 5}), PixelOf(kBackground));
+  PixelImage expected({40, 30}, kBackground);
+  for (std::int32_t y = 0; y < 5; ++y) {
+    for (std::int32_t x = 35; x < 40; ++x) expected.View().At({x, y}) = PixelOf({1, 2, 3});
+  }
+  EXPECT_TRUE(Copy(image.Pixels()) == expected);
   image.Place(square, {0, 0});
   EXPECT_EQ(image.Pixels().At({0, 0}), PixelOf({9, 9, 9}));
-
-  PixelImage copy({40, 30}, {0, 0, 0});
-  image.CopyTo(copy.View(), {30, -10, 50, 3});
-  for (std::int32_t y = 0; y < 30; ++y) {
-    for (std::int32_t x = 0; x < 40; ++x) {
-      const bool copied = x >= 30 && y < 3;
-      EXPECT_EQ(copy.At({x, y}), copied ? image.Pixels().At({x, y}) : PixelOf({0, 0, 0}))
-          << x << ", " << y;
-    }
-  }
+  EXPECT_EQ(image.Pixels().At({9, 9}), PixelOf({1, 2, 3}));
+  EXPECT_EQ(image.Pixels().At({10, 10}), PixelOf(kBackground));
 }
 
 }  // namespace

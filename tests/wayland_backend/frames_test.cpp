@@ -1,0 +1,137 @@
+// The window's image kept in its frames' buffers: every buffer presented holds the whole image
+// as it stood, whichever buffers the compositor still has and in whatever order it releases
+// them; a changed size starts afresh; no buffer is written while the compositor has it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/raster/pixel_image.h"
+#include "platform/wayland/window_image.h"
+#include "tests/wayland_backend/frame_buffers.h"
+
+namespace platform::wayland {
+namespace {
+
+constexpr Rgb kBackground{240, 240, 240};
+
+// The image and, beside it, what it should hold, changed alike.
+class Frames {
+ public:
+  explicit Frames(Size size) : image_(MemoryImage(&made_)), expected_(size, kBackground) {
+    image_.Reset(size, kBackground);
+  }
+
+  void Square(Point at, Rgb color) {
+    PixelImage square({7, 5}, color);
+    image_.Place(square, at);
+    const Rect inside =
+        Rect::FromBounds(at.x, at.y, 7, 5)
+            .Intersect({0, 0, expected_.GetSize().width, expected_.GetSize().height});
+    for (std::int32_t y = inside.top; y < inside.bottom; ++y) {
+      for (std::int32_t x = inside.left; x < inside.right; ++x) {
+        expected_.View().At({x, y}) = PixelOf(color);
+      }
+    }
+  }
+  void Resize(Size size) {
+    image_.Reset(size, kBackground);
+    expected_ = PixelImage(size, kBackground);
+  }
+  // Presents the image; the buffer must hold all of it, and be none the compositor has.
+  const FrameBuffer* Present() {
+    const FrameBuffer* frame = image_.Present();
+    EXPECT_NE(frame, nullptr);
+    if (frame == nullptr) return nullptr;
+    EXPECT_EQ(held_.count(frame), 0u) << "presented while the compositor has it";
+    EXPECT_TRUE(Copy(frame->View()) == expected_);
+    // What the compositor has must stay as it was presented until it is released.
+    held_.insert(frame);
+    shown_.push_back({frame, Copy(frame->View())});
+    return frame;
+  }
+  void Release(const FrameBuffer* frame) {
+    for (const auto& [buffer, pixels] : shown_) {
+      if (buffer == frame) {
+        EXPECT_TRUE(Copy(buffer->View()) == pixels) << "written while held";
+      }
+    }
+    std::erase_if(shown_, [frame](const auto& shown) { return shown.first == frame; });
+    held_.erase(frame);
+    image_.Release(frame);
+  }
+
+  WindowImage& Image() { return image_; }
+  int Made() const { return made_; }
+
+ private:
+  int made_ = 0;
+  WindowImage image_;
+  PixelImage expected_;
+  std::set<const FrameBuffer*> held_;
+  std::vector<std::pair<const FrameBuffer*, PixelImage>> shown_;
+};
+
+TEST(WindowFrames, EachFrameHoldsTheWholeImageWhateverTheCompositorStillHas) {
+  Frames frames({60, 40});
+  const FrameBuffer* first = frames.Present();
+  frames.Square({3, 4}, {255, 0, 0});
+  const FrameBuffer* second = frames.Present();  // the first is still held
+  EXPECT_NE(second, first);
+  frames.Square({50, 30}, {0, 255, 0});
+  frames.Square({57, 38}, {0, 0, 255});  // partly outside
+  const FrameBuffer* third = frames.Present();
+  frames.Release(first);
+  frames.Square({20, 20}, {9, 9, 9});  // into the first again, which missed two frames
+  EXPECT_EQ(frames.Present(), first);
+  frames.Release(third);
+  frames.Release(second);
+  frames.Square({0, 0}, {1, 1, 1});
+  frames.Present();
+  EXPECT_EQ(frames.Made(), 3);
+}
+
+TEST(WindowFrames, ChangesWhileAFrameIsHeldGoIntoOneBufferAndNoneIsMadeForNothing) {
+  Frames frames({60, 40});
+  frames.Present();
+  for (int i = 0; i < 10; ++i) frames.Square({i * 5, i * 3}, {10, static_cast<std::uint8_t>(i), 0});
+  frames.Present();
+  EXPECT_EQ(frames.Image().Present(), nullptr);  // nothing changed since
+  EXPECT_EQ(frames.Made(), 2);
+}
+
+TEST(WindowFrames, ANewSizeStartsAfreshAndDropsTheOldBuffersOnTheirRelease) {
+  Frames frames({60, 40});
+  const FrameBuffer* small = frames.Present();
+  frames.Square({3, 4}, {255, 0, 0});
+  frames.Resize({80, 50});
+  frames.Square({70, 45}, {0, 255, 0});
+  const FrameBuffer* large = frames.Present();
+  EXPECT_EQ(frames.Image().BufferCount(), 2u);  // the held small one, and the large one
+  frames.Release(small);
+  EXPECT_EQ(frames.Image().BufferCount(), 1u);
+  frames.Square({0, 0}, {0, 0, 255});
+  frames.Present();
+  frames.Release(large);
+  frames.Square({10, 10}, {0, 0, 0});
+  frames.Present();
+}
+
+TEST(WindowFrames, ACompositorThatKeepsEveryBufferEndsTheProgramWithAMessage) {
+  Frames frames({60, 40});
+  for (int i = 0; i < 3; ++i) {
+    frames.Square({i, i}, {1, 2, 3});
+    frames.Present();
+  }
+  try {
+    frames.Square({5, 5}, {3, 2, 1});
+    ADD_FAILURE() << "drawn into a buffer the compositor has";
+  } catch (const EBackendError& error) {
+    EXPECT_STREQ(error.what(), "the Wayland compositor keeps every frame buffer");
+  }
+}
+
+}  // namespace
+}  // namespace platform::wayland
