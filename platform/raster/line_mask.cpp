@@ -172,6 +172,30 @@ Rect LineMask::Bounds() const {
   return bounds;
 }
 
+void LineMask::Cover(std::vector<Rect>& boxes) const {
+  boxes.clear();
+  if (!drawn_) return;
+  std::vector<std::uint32_t> band(row_words_);
+  for (std::int32_t top = 0; top < height_; top += kCoverRows) {
+    const std::int32_t bottom = std::min(top + kCoverRows, height_);
+    std::fill(band.begin(), band.end(), 0U);
+    for (std::int32_t y = top; y < bottom; ++y) {
+      const std::uint32_t* const row = Row(y);
+      for (std::size_t w = 0; w < row_words_; ++w) band[w] |= row[w];
+    }
+    for (std::size_t w = 0; w < row_words_;) {
+      if (band[w] == 0) {
+        ++w;
+        continue;
+      }
+      const std::size_t first = w;
+      while (w < row_words_ && band[w] != 0) ++w;
+      boxes.push_back({static_cast<std::int32_t>(first * 32), top,
+                       std::min(static_cast<std::int32_t>(w * 32), width_), bottom});
+    }
+  }
+}
+
 void LineMask::Clear() {
   if (drawn_) std::fill(words_.begin(), words_.end(), 0U);
   drawn_ = false;

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/x11/bitmap.h"
 
@@ -44,9 +45,20 @@ void LineBatch::Flush() {
     const Point stipple_origin{target_.origin.x + clip.left, target_.origin.y + clip.top};
     XSetForeground(display_, fill_gc_, pixel_);
     XSetTSOrigin(display_, fill_gc_, stipple_origin.x, stipple_origin.y);
-    XFillRectangle(display_, static_cast<Window>(target_.form), fill_gc_,
-                   stipple_origin.x + dirty.left, stipple_origin.y + dirty.top,
-                   static_cast<unsigned>(dirty.Width()), static_cast<unsigned>(dirty.Height()));
+    // Only the boxes that hold pixels: the server's stippled fill takes time for every pixel
+    // it covers, set in the mask or not.
+    std::vector<Rect> boxes;
+    mask_.Cover(boxes);
+    std::vector<XRectangle> rectangles;
+    rectangles.reserve(boxes.size());
+    for (const Rect& box : boxes) {
+      rectangles.push_back({static_cast<short>(stipple_origin.x + box.left),
+                            static_cast<short>(stipple_origin.y + box.top),
+                            static_cast<unsigned short>(box.Width()),
+                            static_cast<unsigned short>(box.Height())});
+    }
+    XFillRectangles(display_, static_cast<Window>(target_.form), fill_gc_, rectangles.data(),
+                    static_cast<int>(rectangles.size()));
   }
   mask_.Clear();
 }

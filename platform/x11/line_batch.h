@@ -2,8 +2,9 @@
 //
 // The pixels come from the class library's rasterizer, so they are exactly the ones the
 // other backends draw. They are gathered in a one-bit mask of the clip rectangle
-// (raster/line_mask.h); Flush uploads the rows that hold pixels into a bitmap and fills their
-// bounding box through it as a stipple (FillStippled: bits that are 0 leave the window alone).
+// (raster/line_mask.h); Flush uploads the rows that hold pixels into a bitmap and fills the
+// boxes that hold them through it as a stipple (FillStippled: bits that are 0 leave the
+// window alone).
 // A press of the button is then two requests of some 40 KB instead of 46650 lines or 150000
 // points. The server clips the fill to the part of the window that is visible at that moment,
 // so what is covered or off-screen is never drawn.

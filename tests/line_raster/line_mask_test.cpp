@@ -137,6 +137,59 @@ TEST(LineMaskTest, TheFiguresLinesGatheredInOneMask) {
   }
 }
 
+// The boxes that Cover should give for the words a mask holds: in each band of kCoverRows
+// rows, each run of word columns with a bit set in the band, cut to the mask's width.
+std::vector<Rect> ExpectedCover(const std::vector<std::uint32_t>& words, Size extent) {
+  const std::size_t row_words = static_cast<std::size_t>(extent.width + 31) / 32;
+  std::vector<Rect> boxes;
+  for (std::int32_t top = 0; top < extent.height; top += LineMask::kCoverRows) {
+    const std::int32_t bottom = std::min(top + LineMask::kCoverRows, extent.height);
+    const auto column_set = [&](std::size_t column) {
+      for (std::int32_t y = top; y < bottom; ++y) {
+        if (words[static_cast<std::size_t>(y) * row_words + column] != 0) return true;
+      }
+      return false;
+    };
+    for (std::size_t column = 0; column < row_words; ++column) {
+      if (!column_set(column)) continue;
+      const auto left = static_cast<std::int32_t>(column * 32);
+      if (!boxes.empty() && boxes.back().top == top && boxes.back().right == left) {
+        boxes.back().right = std::min(left + 32, extent.width);
+      } else {
+        boxes.push_back({left, top, std::min(left + 32, extent.width), bottom});
+      }
+    }
+  }
+  return boxes;
+}
+
+// The boxes around the pixels, for lines cut by the area's edges, a mask of one band that
+// is not full, and the whole figure inside and cut to the window's first size; none before a
+// line is added, whatever the vector held.
+TEST(LineMaskTest, CoverBoxesEveryRunOfColumnsWithPixelsInEachBand) {
+  const struct {
+    Rect area;
+    std::vector<Line> lines;
+  } cases[] = {
+      {kArea, {{{-10, 4}, {80, 30}}, {{20, 30}, {21, 0}}, {{60, 5}, {62, 6}}}},
+      {{0, 0, 100, 5}, {{{0, 0}, {31, 0}}, {{64, 4}, {99, 2}}}},
+      {{0, 0, 585, 497}, figure_support::FigureSegments()},
+      {{0, 0, 312, 232}, figure_support::FigureSegments()},
+  };
+  LineMask mask;
+  std::vector<Rect> boxes{{1, 2, 3, 4}};
+  for (const auto& c : cases) {
+    mask.Reset(c.area);
+    mask.Cover(boxes);
+    EXPECT_TRUE(boxes.empty());
+    mask.Add(c.lines);
+    mask.Cover(boxes);
+    const std::vector<Rect> expected = ExpectedCover(ExpectedWords(c.lines, c.area), mask.Extent());
+    EXPECT_EQ(boxes, expected) << "area [" << c.area.left << ", " << c.area.top << ", "
+                               << c.area.right << ", " << c.area.bottom << ")";
+  }
+}
+
 TEST(LineMaskTest, AnEmptyAreaKeepsNothing) {
   LineMask mask;
   mask.Reset({10, 10, 10, 30});
