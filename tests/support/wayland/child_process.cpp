@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,7 +60,11 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const Chil
   std::array<int, 2> input{-1, -1};
   std::array<int, 2> output{-1, -1};
   if (options.input_pipe) {
-    input = Pipe();
+    // A socket, so that writing to a child that has ended can fail without SIGPIPE
+    // (MSG_NOSIGNAL).
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, input.data()) != 0) {
+      throw std::runtime_error("socketpair failed");
+    }
     posix_spawn_file_actions_adddup2(&actions, input[0], 0);
   } else {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);

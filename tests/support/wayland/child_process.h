@@ -19,8 +19,8 @@ struct ChildOptions {
   std::vector<std::string> environment;  // the whole environment
   std::string directory;                 // to run in; empty: this process's
   std::string error_file;                // standard error goes there; empty: /dev/null
-  bool input_pipe = false;               // standard input from InputFd()
-  bool output_pipe = false;              // standard output to OutputFd()
+  bool input_pipe = false;   // standard input from InputFd(), a socket: write with MSG_NOSIGNAL
+  bool output_pipe = false;  // standard output to OutputFd()
 };
 
 class ChildProcess {

@@ -1,6 +1,7 @@
 #include "tests/support/wayland/virtual_pointer_driver.h"
 
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -60,7 +61,8 @@ void VirtualPointer::ReleaseLeft() {
 
 void VirtualPointer::Send(const std::string& command) {
   const std::string line = command + "\n";
-  if (write(client_->InputFd(), line.data(), line.size()) != static_cast<ssize_t>(line.size()) ||
+  if (send(client_->InputFd(), line.data(), line.size(), MSG_NOSIGNAL) !=
+          static_cast<ssize_t>(line.size()) ||
       ReadLine(client_->OutputFd()) != "ok") {
     throw std::runtime_error("the virtual pointer failed at: " + command);
   }
