@@ -95,11 +95,14 @@ SwayServer::SwayServer(platform::Size output_size)
     : output_size_(output_size), directory_(CompositorUser(), CompositorGroup()) {
   const std::string config = directory_.WriteRuntimeFile("sway.config", Config(output_size));
   const std::string log = directory_.Path() + "/sway.log";
-  std::vector<std::string> command{"sway", "-c", config};
+  // setpriv: sway ends with the test even when the test is killed, and runs as nobody when
+  // the test runs as root.
+  std::vector<std::string> command{"setpriv", "--pdeathsig", "KILL"};
   if (geteuid() == 0) {
-    command.insert(command.begin(), {"setpriv", "--reuid=" + std::to_string(kNobody),
-                                     "--regid=" + std::to_string(kNobody), "--clear-groups"});
+    command.insert(command.end(), {"--reuid=" + std::to_string(kNobody),
+                                   "--regid=" + std::to_string(kNobody), "--clear-groups"});
   }
+  command.insert(command.end(), {"sway", "-c", config});
   const char* path = std::getenv("PATH");
   sway_ = std::make_unique<ChildProcess>(
       command, ChildOptions{.environment = {"HOME=" + directory_.RuntimePath(),

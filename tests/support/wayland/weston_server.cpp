@@ -25,11 +25,12 @@ WestonServer::WestonServer(platform::Size output_size) : directory_(geteuid(), g
   const std::string log = directory_.Path() + "/weston.log";
   const char* path = std::getenv("PATH");
   weston_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{"weston", "--backend=headless-backend.so", "--use-pixman", "--debug",
-                               "--shell=desktop-shell.so", "--idle-time=0",
-                               std::string("--socket=") + kSocket,
-                               "--width=" + std::to_string(output_size.width),
-                               "--height=" + std::to_string(output_size.height)},
+      // setpriv: weston ends with the test even when the test is killed.
+      std::vector<std::string>{
+          "setpriv", "--pdeathsig", "KILL", "weston", "--backend=headless-backend.so",
+          "--use-pixman", "--debug", "--shell=desktop-shell.so", "--idle-time=0",
+          std::string("--socket=") + kSocket, "--width=" + std::to_string(output_size.width),
+          "--height=" + std::to_string(output_size.height)},
       ChildOptions{.environment = {"HOME=" + directory_.RuntimePath(),
                                    "XDG_RUNTIME_DIR=" + directory_.RuntimePath(),
                                    "XDG_CONFIG_HOME=" + directory_.RuntimePath(),
