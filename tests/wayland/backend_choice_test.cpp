@@ -116,6 +116,35 @@ TEST_F(NoWindowSystem, EndsAtOnceWithAMessageNamingBoth) {
   }
 }
 
+// Forced onto Wayland, the program does not fall back to the X server that is there; a
+// setting it does not know is refused. Either way it ends at once: one line, status 1.
+TEST_F(NoWindowSystem, TheSettingIsObeyedOrRefused) {
+  x11_tests::XvfbServer xvfb;  // where a fall-back would go, and run on
+  const struct {
+    std::string setting;
+    std::string message;
+  } cases[] = {
+      {"wayland", "pentagon-fractal: no Wayland compositor: "},
+      {"gtk", "pentagon-fractal: PENTAGON_FRACTAL_BACKEND is \"gtk\": it must be wayland or x11\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    ProgramProcess program(x11_tests::ProgramCommand(), xvfb.DisplayName(),
+                           {.arguments = {},
+                            .environment = {"WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+                                            "XDG_RUNTIME_DIR=" + empty_.RuntimePath(),
+                                            "PENTAGON_FRACTAL_BACKEND=" + c.setting},
+                            .standard_error_closed = false});
+    const std::optional<ProgramEnd> end = program.WaitForEnd(kPatience);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_TRUE(end->exited);
+    EXPECT_EQ(end->status, 1);
+    const std::string& errors = program.Errors();
+    EXPECT_TRUE(errors.starts_with(c.message)) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << "one line: " << errors;
+  }
+}
+
 TEST(CompositorLost, WhileDrawingEndsWithinASecondWithAMessage) {
   SwayServer sway;
   ProgramProcess program(
