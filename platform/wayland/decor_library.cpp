@@ -1,17 +1,8 @@
 #include "platform/wayland/decor_library.h"
 
-#include <dlfcn.h>
+#include "platform/wayland/library_symbols.h"
 
 namespace platform::wayland {
-namespace {
-
-template <class Function>
-bool Find(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
-}  // namespace
 
 std::unique_ptr<DecorLibrary> DecorLibrary::Load(const char* name) {
   std::unique_ptr<DecorLibrary> library(new DecorLibrary);
@@ -22,17 +13,19 @@ std::unique_ptr<DecorLibrary> DecorLibrary::Load(const char* name) {
 
 bool DecorLibrary::Resolve() {
   void* decor = library_;
-  return Find(decor, "libdecor_new", New) && Find(decor, "libdecor_unref", Unref) &&
-         Find(decor, "libdecor_decorate", Decorate) &&
-         Find(decor, "libdecor_frame_unref", FrameUnref) &&
-         Find(decor, "libdecor_frame_set_title", FrameSetTitle) &&
-         Find(decor, "libdecor_frame_set_app_id", FrameSetAppId) &&
-         Find(decor, "libdecor_frame_map", FrameMap) &&
-         Find(decor, "libdecor_frame_commit", FrameCommit) &&
-         Find(decor, "libdecor_state_new", StateNew) &&
-         Find(decor, "libdecor_state_free", StateFree) &&
-         Find(decor, "libdecor_configuration_get_content_size", ConfigurationGetContentSize) &&
-         Find(decor, "libdecor_configuration_get_window_state", ConfigurationGetWindowState);
+  return FindFunction(decor, "libdecor_new", New) && FindFunction(decor, "libdecor_unref", Unref) &&
+         FindFunction(decor, "libdecor_decorate", Decorate) &&
+         FindFunction(decor, "libdecor_frame_unref", FrameUnref) &&
+         FindFunction(decor, "libdecor_frame_set_title", FrameSetTitle) &&
+         FindFunction(decor, "libdecor_frame_set_app_id", FrameSetAppId) &&
+         FindFunction(decor, "libdecor_frame_map", FrameMap) &&
+         FindFunction(decor, "libdecor_frame_commit", FrameCommit) &&
+         FindFunction(decor, "libdecor_state_new", StateNew) &&
+         FindFunction(decor, "libdecor_state_free", StateFree) &&
+         FindFunction(decor, "libdecor_configuration_get_content_size",
+                      ConfigurationGetContentSize) &&
+         FindFunction(decor, "libdecor_configuration_get_window_state",
+                      ConfigurationGetWindowState);
 }
 
 DecorLibrary::~DecorLibrary() {

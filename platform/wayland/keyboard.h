@@ -1,18 +1,20 @@
-// The keyboard's keymap and state, through xkbcommon: which of the compositor's key codes are
-// the keys the controls react to.
+// The keyboard's keymap and state, through xkbcommon (loaded with the first keymap): which of
+// the compositor's key codes are the keys the controls react to.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/backend.h"
-#include "platform/wayland/wayland_libraries.h"
+#include "platform/wayland/xkb_library.h"
 
 namespace platform::wayland {
 
 class Keyboard {
  public:
-  explicit Keyboard(const WaylandLibraries& wl);
+  Keyboard() = default;
   ~Keyboard();
   Keyboard(const Keyboard&) = delete;
   Keyboard& operator=(const Keyboard&) = delete;
@@ -27,11 +29,15 @@ class Keyboard {
   std::optional<Key> KeyOf(std::uint32_t code) const;
   // Whether the keymap lets the key repeat while held.
   bool Repeats(std::uint32_t code) const;
+  // Why xkbcommon could not be loaded, if it could not: the keys cannot be read then.
+  const std::optional<std::string>& Failure() const { return failure_; }
 
  private:
+  bool Loaded();
   void Drop();
 
-  const WaylandLibraries& wl_;
+  std::unique_ptr<XkbLibrary> xkb_;
+  std::optional<std::string> failure_;
   xkb_context* context_ = nullptr;
   xkb_keymap* keymap_ = nullptr;
   xkb_state* state_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace platform::wayland {
 namespace {
@@ -35,7 +36,7 @@ void IgnoreAxisValue120(void*, wl_pointer*, std::uint32_t, std::int32_t) {}
 }  // namespace
 
 Seat::Seat(const WaylandLibraries& wl, const WaylandConnection& connection, SeatEvents& events)
-    : wl_(wl), connection_(connection), events_(events), keymap_(wl) {
+    : wl_(wl), connection_(connection), events_(events) {
   seat_ = connection.BindSeat();
   if (seat_ == nullptr) return;
   static constexpr wl_seat_listener kListener{.capabilities = &OnCapabilities, .name = &OnName};
@@ -45,7 +46,7 @@ Seat::Seat(const WaylandLibraries& wl, const WaylandConnection& connection, Seat
 Seat::~Seat() {
   Release(true, true);
   wl_.Destroy(cursor_surface_, WL_SURFACE_DESTROY);
-  if (cursor_theme_ != nullptr) wl_.CursorThemeDestroy(cursor_theme_);
+  if (cursor_theme_ != nullptr) cursor_library_->ThemeDestroy(cursor_theme_);
   if (seat_ != nullptr && wl_.VersionOf(seat_) >= WL_SEAT_RELEASE_SINCE_VERSION) {
     wl_.Destroy(seat_, WL_SEAT_RELEASE);
   } else {
@@ -162,29 +163,33 @@ void Seat::OnPointerButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t
   self->events_.LeftButton(self->pointer_surface_, self->pointer_position_, down);
 }
 
-// The theme is loaded when the pointer first comes: a run without a pointer never loads it.
-// Without a theme the compositor's cursor stays.
+// The library and the theme are loaded when the pointer first comes: a run without a pointer
+// never loads them. Without them the compositor's cursor stays.
 void Seat::SetCursor(std::uint32_t serial) {
-  if (cursor_theme_ == nullptr) {
-    cursor_theme_ =
-        wl_.CursorThemeLoad(std::getenv("XCURSOR_THEME"), CursorSize(), connection_.Shm());
-    if (cursor_theme_ == nullptr) return;
-    wl_cursor* cursor = wl_.CursorThemeGetCursor(cursor_theme_, "left_ptr");
-    if (cursor == nullptr) cursor = wl_.CursorThemeGetCursor(cursor_theme_, "default");
-    if (cursor == nullptr || cursor->image_count == 0) return;
-    wl_cursor_image* image = cursor->images[0];
-    cursor_surface_ = wl_.Create<wl_surface>(connection_.Compositor(), WL_COMPOSITOR_CREATE_SURFACE,
-                                             wl_surface_interface, nullptr);
-    wl_.Request(cursor_surface_, WL_SURFACE_ATTACH, wl_.CursorImageGetBuffer(image), 0, 0);
-    wl_.Request(cursor_surface_, WL_SURFACE_DAMAGE, 0, 0, static_cast<std::int32_t>(image->width),
-                static_cast<std::int32_t>(image->height));
-    wl_.Request(cursor_surface_, WL_SURFACE_COMMIT);
-    cursor_hotspot_ = {static_cast<std::int32_t>(image->hotspot_x),
-                       static_cast<std::int32_t>(image->hotspot_y)};
-  }
+  if (!std::exchange(cursor_tried_, true)) MakeCursor();
   if (cursor_surface_ == nullptr) return;
   wl_.Request(pointer_, WL_POINTER_SET_CURSOR, serial, cursor_surface_, cursor_hotspot_.x,
               cursor_hotspot_.y);
+}
+
+void Seat::MakeCursor() {
+  cursor_library_ = CursorLibrary::Load();
+  if (cursor_library_ == nullptr) return;
+  const CursorLibrary& library = *cursor_library_;
+  cursor_theme_ = library.ThemeLoad(std::getenv("XCURSOR_THEME"), CursorSize(), connection_.Shm());
+  if (cursor_theme_ == nullptr) return;
+  wl_cursor* cursor = library.ThemeGetCursor(cursor_theme_, "left_ptr");
+  if (cursor == nullptr) cursor = library.ThemeGetCursor(cursor_theme_, "default");
+  if (cursor == nullptr || cursor->image_count == 0) return;
+  wl_cursor_image* image = cursor->images[0];
+  cursor_surface_ = wl_.Create<wl_surface>(connection_.Compositor(), WL_COMPOSITOR_CREATE_SURFACE,
+                                           wl_surface_interface, nullptr);
+  wl_.Request(cursor_surface_, WL_SURFACE_ATTACH, library.ImageGetBuffer(image), 0, 0);
+  wl_.Request(cursor_surface_, WL_SURFACE_DAMAGE, 0, 0, static_cast<std::int32_t>(image->width),
+              static_cast<std::int32_t>(image->height));
+  wl_.Request(cursor_surface_, WL_SURFACE_COMMIT);
+  cursor_hotspot_ = {static_cast<std::int32_t>(image->hotspot_x),
+                     static_cast<std::int32_t>(image->hotspot_y)};
 }
 
 void Seat::OnKeymap(void* data, wl_keyboard*, std::uint32_t format, int fd, std::uint32_t size) {

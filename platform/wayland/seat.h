@@ -8,9 +8,12 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/backend.h"
+#include "platform/wayland/cursor_library.h"
 #include "platform/wayland/key_repeat.h"
 #include "platform/wayland/keyboard.h"
 #include "platform/wayland/wayland_connection.h"
@@ -55,6 +58,8 @@ class Seat {
   void RepeatDueKey();
   // `surface` is going away: nothing more is reported for it.
   void Forget(wl_surface* surface);
+  // Why the keys cannot be read, if they cannot (xkbcommon is missing).
+  const std::optional<std::string>& Failure() const { return keymap_.Failure(); }
 
  private:
   static void OnCapabilities(void* data, wl_seat* seat, std::uint32_t capabilities);
@@ -70,6 +75,7 @@ class Seat {
   static void OnPointerButton(void* data, wl_pointer* pointer, std::uint32_t serial,
                               std::uint32_t time, std::uint32_t button, std::uint32_t state);
   void SetCursor(std::uint32_t serial);
+  void MakeCursor();
 
   static void OnKeymap(void* data, wl_keyboard* keyboard, std::uint32_t format, int fd,
                        std::uint32_t size);
@@ -96,6 +102,8 @@ class Seat {
   wl_surface* pointer_surface_ = nullptr;
   Point pointer_position_;
   bool left_button_down_ = false;
+  std::unique_ptr<CursorLibrary> cursor_library_;  // loaded when the pointer first comes
+  bool cursor_tried_ = false;
   wl_cursor_theme* cursor_theme_ = nullptr;
   wl_surface* cursor_surface_ = nullptr;
   Point cursor_hotspot_;

@@ -128,6 +128,7 @@ void WaylandBackend::DrawLines(const DrawTarget& target,
 void WaylandBackend::ProcessMessages(BackendEvents& events) {
   FlushLines();
   connection_.Dispatch();
+  if (const std::optional<std::string>& failure = seat_.Failure()) throw EBackendError(*failure);
   seat_.RepeatDueKey();
   Deliver(events);
   PresentAll();

@@ -1,17 +1,15 @@
-// libwayland-client, libxkbcommon and libwayland-cursor, loaded when the program runs on
-// Wayland.
+// libwayland-client, loaded when the program runs on Wayland (xkb_library.h and
+// cursor_library.h load the keyboard's and the pointer's libraries when they are needed).
 //
-// Linked in, the three libraries (and libffi behind the first) would be mapped and relocated
-// at every start-up, also on X11. Loaded with dlopen instead, they cost the X11 program
-// nothing. Their declarations still come from their own headers: each function is called
-// through a pointer of exactly its declared type. The protocols' requests are sent through
-// the library's one marshalling call, as the generated inline wrappers do (those wrappers call
-// the library's functions directly, so they are not used here: a use of one would not link).
+// Linked in, the library (and libffi behind it) would be mapped and relocated at every
+// start-up, also on X11. Loaded with dlopen instead, it costs the X11 program nothing. Their
+// declarations still come from their own headers: each function is called through a pointer of
+// exactly its declared type. The protocols' requests are sent through the library's one marshalling
+// call, as the generated inline wrappers do (those wrappers call the library's functions directly,
+// so they are not used here: a use of one would not link).
 #pragma once
 
 #include <wayland-client-core.h>
-#include <wayland-cursor.h>
-#include <xkbcommon/xkbcommon.h>
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +19,7 @@ namespace platform::wayland {
 
 class WaylandLibraries {
  public:
-  // Loads all three, or throws EBackendError naming the one that is missing.
+  // Loads the library, or throws EBackendError.
   static std::unique_ptr<WaylandLibraries> Load();
 
   // Closes the libraries. Everything obtained from them must be released before.
@@ -69,7 +67,6 @@ class WaylandLibraries {
     return ProxyGetVersion(reinterpret_cast<wl_proxy*>(object));
   }
 
-  // libwayland-client.
   decltype(&wl_display_connect) DisplayConnect = nullptr;
   decltype(&wl_display_disconnect) DisplayDisconnect = nullptr;
   decltype(&wl_display_get_fd) DisplayGetFd = nullptr;
@@ -86,31 +83,11 @@ class WaylandLibraries {
   decltype(&wl_proxy_destroy) ProxyDestroy = nullptr;
   decltype(&wl_proxy_get_version) ProxyGetVersion = nullptr;
 
-  // libxkbcommon.
-  decltype(&xkb_context_new) ContextNew = nullptr;
-  decltype(&xkb_context_unref) ContextUnref = nullptr;
-  decltype(&xkb_keymap_new_from_string) KeymapNewFromString = nullptr;
-  decltype(&xkb_keymap_unref) KeymapUnref = nullptr;
-  decltype(&xkb_keymap_key_repeats) KeymapKeyRepeats = nullptr;
-  decltype(&xkb_keymap_key_get_syms_by_level) KeymapKeyGetSymsByLevel = nullptr;
-  decltype(&xkb_state_new) StateNew = nullptr;
-  decltype(&xkb_state_unref) StateUnref = nullptr;
-  decltype(&xkb_state_update_mask) StateUpdateMask = nullptr;
-  decltype(&xkb_state_key_get_layout) StateKeyGetLayout = nullptr;
-
-  // libwayland-cursor.
-  decltype(&wl_cursor_theme_load) CursorThemeLoad = nullptr;
-  decltype(&wl_cursor_theme_destroy) CursorThemeDestroy = nullptr;
-  decltype(&wl_cursor_theme_get_cursor) CursorThemeGetCursor = nullptr;
-  decltype(&wl_cursor_image_get_buffer) CursorImageGetBuffer = nullptr;
-
  private:
   WaylandLibraries() = default;
   void Resolve();
 
   void* client_ = nullptr;
-  void* xkbcommon_ = nullptr;
-  void* cursor_ = nullptr;
 };
 
 }  // namespace platform::wayland
