@@ -25,17 +25,12 @@ WaylandBackend::WaylandBackend(std::span<const EmbeddedResource> resources)
                  : nullptr),
       seat_(*wl_, connection_, *this) {
   if (decor_ != nullptr) {
-    static constexpr libdecor_interface kInterface{.error = &IgnoreDecorError,
-                                                   .reserved0 = nullptr,
-                                                   .reserved1 = nullptr,
-                                                   .reserved2 = nullptr,
-                                                   .reserved3 = nullptr,
-                                                   .reserved4 = nullptr,
-                                                   .reserved5 = nullptr,
-                                                   .reserved6 = nullptr,
-                                                   .reserved7 = nullptr,
-                                                   .reserved8 = nullptr,
-                                                   .reserved9 = nullptr};
+    // Its reserved slots stay null. libdecor takes it as non-const but only reads it.
+    static const libdecor_interface kInterface = [] {
+      libdecor_interface made{};
+      made.error = &IgnoreDecorError;
+      return made;
+    }();
     decor_context_ =
         decor_->New(connection_.Display(), const_cast<libdecor_interface*>(&kInterface));
   }

@@ -82,20 +82,15 @@ void WaylandWindow::ShowWithXdgShell() {
 }
 
 void WaylandWindow::ShowWithLibdecor() {
-  static constexpr libdecor_frame_interface kInterface{.configure = &OnDecorConfigure,
-                                                       .close = &OnDecorClose,
-                                                       .commit = &OnDecorCommit,
-                                                       .dismiss_popup = &OnDecorDismissPopup,
-                                                       .reserved0 = nullptr,
-                                                       .reserved1 = nullptr,
-                                                       .reserved2 = nullptr,
-                                                       .reserved3 = nullptr,
-                                                       .reserved4 = nullptr,
-                                                       .reserved5 = nullptr,
-                                                       .reserved6 = nullptr,
-                                                       .reserved7 = nullptr,
-                                                       .reserved8 = nullptr,
-                                                       .reserved9 = nullptr};
+  // Its reserved slots stay null. libdecor takes it as non-const but only reads it.
+  static const libdecor_frame_interface kInterface = [] {
+    libdecor_frame_interface made{};
+    made.configure = &OnDecorConfigure;
+    made.close = &OnDecorClose;
+    made.commit = &OnDecorCommit;
+    made.dismiss_popup = &OnDecorDismissPopup;
+    return made;
+  }();
   const DecorLibrary& decor = *context_.decor;
   frame_ = decor.Decorate(context_.decor_context, surface_,
                           const_cast<libdecor_frame_interface*>(&kInterface), this);
