@@ -33,12 +33,15 @@ class BufferPool {
   };
 
   // A free buffer of `size` for the next frame, made with `make(size)` if none is free and the
-  // pool has room; null while every buffer is busy.
+  // pool has room; null while every buffer is busy. `preferred` is taken if it is free: the
+  // frame shown last, which a compositor that copies what it is given has already released,
+  // is behind in nothing.
   template <class Make>
-  Entry* Acquire(Size size, Make make) {
+  Entry* Acquire(Size size, Make make, const Buffer* preferred = nullptr) {
     wanted_ = size;
     std::erase_if(entries_,
                   [size](const Entry& entry) { return !entry.busy && entry.size != size; });
+    if (Entry* entry = Find(preferred); entry != nullptr && !entry->busy) return entry;
     for (Entry& entry : entries_) {
       if (!entry.busy) return &entry;
     }

@@ -39,7 +39,7 @@ void WindowImage::Reset(Size size, Rgb background) {
 
 PixelView WindowImage::Back() {
   if (back_ != nullptr) return back_->View();
-  auto* entry = pool_.Acquire(size_, make_);
+  auto* entry = pool_.Acquire(size_, make_, shown_);
   if (entry == nullptr) throw EBackendError("the Wayland compositor keeps every frame buffer");
   back_ = entry->buffer.get();
   const Rect stale = entry->stale.Intersect({0, 0, size_.width, size_.height});

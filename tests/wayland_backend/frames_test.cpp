@@ -102,6 +102,24 @@ TEST(WindowFrames, ChangesWhileAFrameIsHeldGoIntoOneBufferAndNoneIsMadeForNothin
   EXPECT_EQ(frames.Made(), 2);
 }
 
+// A compositor that copies what it is given (weston, mutter) releases a frame at once: the
+// next frame goes into the same buffer, which is behind in nothing, rather than into another
+// free one that would first have to catch up.
+TEST(WindowFrames, AFrameReleasedAtOnceIsDrawnIntoAgain) {
+  Frames frames({60, 40});
+  const FrameBuffer* first = frames.Present();
+  frames.Square({1, 1}, {1, 1, 1});
+  const FrameBuffer* second = frames.Present();  // the first was still held
+  frames.Release(first);
+  frames.Release(second);
+  for (int i = 0; i < 5; ++i) {
+    frames.Square({i * 9, i * 6}, {0, 0, static_cast<std::uint8_t>(50 * i)});
+    EXPECT_EQ(frames.Present(), second);
+    frames.Release(second);
+  }
+  EXPECT_EQ(frames.Made(), 2);
+}
+
 TEST(WindowFrames, ANewSizeStartsAfreshAndDropsTheOldBuffersOnTheirRelease) {
   Frames frames({60, 40});
   const FrameBuffer* small = frames.Present();
