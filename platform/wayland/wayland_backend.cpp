@@ -124,6 +124,7 @@ void WaylandBackend::ProcessMessages(BackendEvents& events) {
   FlushLines();
   connection_.Dispatch();
   if (const std::optional<std::string>& failure = seat_.Failure()) throw EBackendError(*failure);
+  for (const auto& form : forms_) form->UpdateScale();
   seat_.RepeatDueKey();
   Deliver(events);
   PresentAll();

@@ -23,6 +23,14 @@ namespace {
 // damage_buffer; wl_seat 7 is the last before the pointer's axis_value120.
 constexpr std::uint32_t kCompositorVersion = 4;
 constexpr std::uint32_t kSeatVersion = 7;
+// wl_output 2 has the scale (and done); 3 adds only a request, 4 the name and description.
+constexpr std::uint32_t kOutputVersion = 2;
+
+void IgnoreGeometry(void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                    std::int32_t, const char*, const char*, std::int32_t) {}
+void IgnoreMode(void*, wl_output*, std::uint32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void IgnoreDone(void*, wl_output*) {}
+void IgnoreText(void*, wl_output*, const char*) {}
 
 std::string Getenv(const char* name) {
   const char* value = std::getenv(name);
@@ -83,6 +91,8 @@ WaylandConnection::~WaylandConnection() {
 }
 
 void WaylandConnection::Release() noexcept {
+  for (const std::unique_ptr<Output>& output : outputs_) wl_.Forget(output->output);
+  outputs_.clear();
   wl_.Destroy(decoration_manager_, ZXDG_DECORATION_MANAGER_V1_DESTROY);
   wl_.Destroy(wm_base_, XDG_WM_BASE_DESTROY);
   wl_.Forget(shm_);
@@ -98,8 +108,27 @@ void WaylandConnection::OnGlobal(void* data, wl_registry*, std::uint32_t name,
 }
 
 // The objects the globals stand for stay as long as the connection: a compositor does not
-// take away its compositor, shm or shell. A seat that goes is the seat's own business.
-void WaylandConnection::OnGlobalRemove(void*, wl_registry*, std::uint32_t) {}
+// take away its compositor, shm or shell. A seat that goes is the seat's own business. An
+// output that goes is forgotten; the windows on it have left it first.
+void WaylandConnection::OnGlobalRemove(void* data, wl_registry*, std::uint32_t name) {
+  auto* self = static_cast<WaylandConnection*>(data);
+  std::erase_if(self->outputs_, [self, name](const std::unique_ptr<Output>& output) {
+    if (output->name != name) return false;
+    self->wl_.Forget(output->output);
+    return true;
+  });
+}
+
+void WaylandConnection::OnOutputScale(void* data, wl_output*, std::int32_t factor) {
+  static_cast<Output*>(data)->scale = std::max(factor, 1);
+}
+
+std::int32_t WaylandConnection::ScaleOf(const wl_output* output) const {
+  for (const std::unique_ptr<Output>& known : outputs_) {
+    if (known->output == output) return known->scale;
+  }
+  return 1;
+}
 
 void WaylandConnection::OnPing(void* data, xdg_wm_base* wm_base, std::uint32_t serial) {
   static_cast<WaylandConnection*>(data)->wl_.Request(wm_base, XDG_WM_BASE_PONG, serial);
@@ -125,6 +154,18 @@ void WaylandConnection::Bind(std::uint32_t name, const std::string& interface,
     wl_.Listen(wm_base_, kListener, this);
   } else if (interface == zxdg_decoration_manager_v1_interface.name) {
     bind(decoration_manager_, zxdg_decoration_manager_v1_interface, 1);
+  } else if (interface == wl_output_interface.name) {
+    auto output = std::make_unique<Output>();
+    output->name = name;
+    bind(output->output, wl_output_interface, kOutputVersion);
+    static constexpr wl_output_listener kListener{.geometry = &IgnoreGeometry,
+                                                  .mode = &IgnoreMode,
+                                                  .done = &IgnoreDone,
+                                                  .scale = &OnOutputScale,
+                                                  .name = &IgnoreText,
+                                                  .description = &IgnoreText};
+    wl_.Listen(output->output, kListener, output.get());
+    outputs_.push_back(std::move(output));
   } else if (interface == wl_seat_interface.name && seat_name_ == 0) {
     seat_name_ = name;
     seat_version_ = std::min(version, kSeatVersion);

@@ -2,19 +2,22 @@
 // reading and waiting of the event loop.
 //
 // Each global is bound at the highest version whose events all have handlers here, and no
-// higher: libwayland aborts the program on an event with no handler.
+// higher: libwayland aborts the program on an event with no handler. Of the outputs only their
+// scale is kept, which the windows on them follow.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/wayland/wayland_libraries.h"
 
 struct wl_compositor;
 struct wl_display;
+struct wl_output;
 struct wl_registry;
 struct wl_seat;
 struct wl_shm;
@@ -39,6 +42,9 @@ class WaylandConnection {
   xdg_wm_base* WmBase() const { return wm_base_; }
   // Null when the compositor draws no decorations itself.
   zxdg_decoration_manager_v1* DecorationManager() const { return decoration_manager_; }
+  // The scale of `output` (1 until it says, or if it is none of the compositor's).
+  std::int32_t ScaleOf(const wl_output* output) const;
+
   // Binds the first seat the compositor has, null when there is none. The caller adds its
   // listener before the next dispatch and destroys the seat.
   wl_seat* BindSeat() const;
@@ -58,6 +64,7 @@ class WaylandConnection {
                        std::uint32_t version);
   static void OnGlobalRemove(void* data, wl_registry* registry, std::uint32_t name);
   static void OnPing(void* data, xdg_wm_base* wm_base, std::uint32_t serial);
+  static void OnOutputScale(void* data, wl_output* output, std::int32_t factor);
   void BindGlobals();
   void Release() noexcept;
   void Bind(std::uint32_t name, const std::string& interface, std::uint32_t version);
@@ -71,6 +78,12 @@ class WaylandConnection {
   wl_shm* shm_ = nullptr;
   xdg_wm_base* wm_base_ = nullptr;
   zxdg_decoration_manager_v1* decoration_manager_ = nullptr;
+  struct Output {
+    std::uint32_t name = 0;
+    wl_output* output = nullptr;
+    std::int32_t scale = 1;
+  };
+  std::vector<std::unique_ptr<Output>> outputs_;
   std::uint32_t seat_name_ = 0;
   std::uint32_t seat_version_ = 0;
 };

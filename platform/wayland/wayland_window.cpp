@@ -34,6 +34,9 @@ WaylandWindow::WaylandWindow(const WindowContext& context, Handle handle, const 
       }) {
   surface_ = wl_.Create<wl_surface>(context.connection.Compositor(), WL_COMPOSITOR_CREATE_SURFACE,
                                     wl_surface_interface, nullptr);
+  static constexpr wl_surface_listener kListener{.enter = &OnSurfaceEnter,
+                                                 .leave = &OnSurfaceLeave};
+  wl_.Listen(surface_, kListener, this);
   NewImage({std::max(params.client_bounds.Width(), 1), std::max(params.client_bounds.Height(), 1)});
 }
 
@@ -179,7 +182,7 @@ void WaylandWindow::ApplyConfiguration() {
 }
 
 void WaylandWindow::NewImage(Size size) {
-  image_.Reset(size, background_);
+  image_.Reset(size, background_, scale_);
   for (Button& button : buttons_) PlaceButton(button);
 }
 
@@ -249,11 +252,37 @@ void WaylandWindow::ReportActivation(bool was_active) {
   if (Active() != was_active) context_.events.ActivationChanged(handle_, Active());
 }
 
+void WaylandWindow::OnSurfaceEnter(void* data, wl_surface*, wl_output* output) {
+  static_cast<WaylandWindow*>(data)->outputs_.push_back(output);
+}
+
+void WaylandWindow::OnSurfaceLeave(void* data, wl_surface*, wl_output* output) {
+  std::erase(static_cast<WaylandWindow*>(data)->outputs_, output);
+}
+
+// A buffer scale needs wl_surface version 3; below it the compositor scales the window.
+std::int32_t WaylandWindow::WantedScale() const {
+  if (wl_.VersionOf(surface_) < WL_SURFACE_SET_BUFFER_SCALE_SINCE_VERSION) return 1;
+  std::int32_t scale = 1;
+  for (const wl_output* output : outputs_) {
+    scale = std::max(scale, context_.connection.ScaleOf(output));
+  }
+  return scale;
+}
+
+void WaylandWindow::UpdateScale() {
+  const std::int32_t wanted = WantedScale();
+  if (wanted == scale_) return;
+  scale_ = wanted;
+  if (configured_) NewImage(image_.Extent());
+}
+
 void WaylandWindow::Present() {
   if (!configured_ || frame_callback_ != nullptr) return;
   const Rect damage = image_.Changed();
+  const Rect buffer_damage = image_.ChangedInBuffer();
   if (FrameBuffer* frame = image_.Present()) {
-    Commit(*frame, damage);
+    Commit(*frame, damage, buffer_damage);
   } else if (commit_wanted_) {
     wl_.Request(surface_, WL_SURFACE_COMMIT);
   }
@@ -261,12 +290,17 @@ void WaylandWindow::Present() {
 }
 
 // The frame's changes damaged, and a frame callback asked for, which the next frame waits for.
-// The image's buffers are all ShmBuffers: it makes them with ShmBuffer::Make.
-void WaylandWindow::Commit(FrameBuffer& frame, const Rect& damage) {
+// The buffer's scale is set with the first frame drawn at it. The image's buffers are all
+// ShmBuffers: it makes them with ShmBuffer::Make.
+void WaylandWindow::Commit(FrameBuffer& frame, const Rect& damage, const Rect& buffer_damage) {
+  if (image_.Scale() != committed_scale_) {
+    committed_scale_ = image_.Scale();
+    wl_.Request(surface_, WL_SURFACE_SET_BUFFER_SCALE, committed_scale_);
+  }
   wl_.Request(surface_, WL_SURFACE_ATTACH, static_cast<ShmBuffer&>(frame).Buffer(), 0, 0);
   if (wl_.VersionOf(surface_) >= WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION) {
-    wl_.Request(surface_, WL_SURFACE_DAMAGE_BUFFER, damage.left, damage.top, damage.Width(),
-                damage.Height());
+    wl_.Request(surface_, WL_SURFACE_DAMAGE_BUFFER, buffer_damage.left, buffer_damage.top,
+                buffer_damage.Width(), buffer_damage.Height());
   } else {
     wl_.Request(surface_, WL_SURFACE_DAMAGE, damage.left, damage.top, damage.Width(),
                 damage.Height());

@@ -26,6 +26,7 @@
 
 struct wl_array;
 struct wl_callback;
+struct wl_output;
 struct wl_surface;
 struct xdg_surface;
 struct xdg_toplevel;
@@ -87,6 +88,10 @@ class WaylandWindow {
   // Applies the configuration acknowledged last: a new image if the size or state changed.
   void ApplyConfiguration();
 
+  // Follows the scale of the outputs the window is on (the highest): a new scale makes a new
+  // image, drawn with that many buffer pixels to each of its own.
+  void UpdateScale();
+
   // Commits the image's changes if the compositor is ready for a frame.
   void Present();
 
@@ -112,12 +117,15 @@ class WaylandWindow {
   void PlaceButton(Button& button);
   void SetActivated(bool activated);
   void ReportActivation(bool was_active);
-  void Commit(FrameBuffer& frame, const Rect& damage);
+  void Commit(FrameBuffer& frame, const Rect& damage, const Rect& buffer_damage);
+  std::int32_t WantedScale() const;
 
   static void OnToplevelConfigure(void* data, xdg_toplevel* toplevel, std::int32_t width,
                                   std::int32_t height, wl_array* states);
   static void OnToplevelClose(void* data, xdg_toplevel* toplevel);
   static void OnSurfaceConfigure(void* data, xdg_surface* surface, std::uint32_t serial);
+  static void OnSurfaceEnter(void* data, wl_surface* surface, wl_output* output);
+  static void OnSurfaceLeave(void* data, wl_surface* surface, wl_output* output);
   static void OnFrameDone(void* data, wl_callback* callback, std::uint32_t time);
   static void OnBufferReleased(void* data, ShmBuffer* buffer);
   static void OnDecorConfigure(libdecor_frame* frame, libdecor_configuration* configuration,
@@ -140,6 +148,9 @@ class WaylandWindow {
   Configuration acknowledged_;  // until applied
   Configuration current_;
   bool configured_ = false;
+  std::vector<wl_output*> outputs_;  // the window is on
+  std::int32_t scale_ = 1;           // the image's, from the outputs
+  std::int32_t committed_scale_ = 1;
   bool keyboard_focus_ = false;
   bool activated_ = false;
 

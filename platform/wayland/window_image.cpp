@@ -20,34 +20,57 @@ void CopyArea(const PixelView& from, const PixelView& to, const Rect& area) {
 }  // namespace
 
 // Every pixel is written: the back buffer need not be brought up to date first.
-void WindowImage::Reset(Size size, Rgb background) {
+void WindowImage::Reset(Size size, Rgb background, std::int32_t scale) {
   size_ = size;
-  if (back_ != nullptr && pool_.Find(back_)->size != size) back_ = nullptr;
+  scale_ = scale;
+  const Size extent = BufferExtent();
+  if (back_ != nullptr && pool_.Find(back_)->size != extent) back_ = nullptr;
   if (back_ == nullptr) {
-    auto* entry = pool_.Acquire(size, make_);
+    auto* entry = pool_.Acquire(extent, make_);
     if (entry == nullptr) throw EBackendError("the Wayland compositor keeps every frame buffer");
     back_ = entry->buffer.get();
   }
   pool_.Find(back_)->stale = {};
   const PixelView view = back_->View();
   const std::uint32_t pixel = PixelOf(background);
-  for (std::int32_t y = 0; y < size.height; ++y) {
-    std::fill_n(&view.At({0, y}), size.width, pixel);
+  for (std::int32_t y = 0; y < extent.height; ++y) {
+    std::fill_n(&view.At({0, y}), extent.width, pixel);
   }
   changed_ = {0, 0, size.width, size.height};
 }
 
+Size WindowImage::BufferExtent() const {
+  return {size_.width * scale_, size_.height * scale_};
+}
+
+Rect WindowImage::ChangedInBuffer() const {
+  return {changed_.left * scale_, changed_.top * scale_, changed_.right * scale_,
+          changed_.bottom * scale_};
+}
+
 PixelView WindowImage::Back() {
   if (back_ != nullptr) return back_->View();
-  auto* entry = pool_.Acquire(size_, make_, shown_);
+  const Size extent = BufferExtent();
+  auto* entry = pool_.Acquire(extent, make_, shown_);
   if (entry == nullptr) throw EBackendError("the Wayland compositor keeps every frame buffer");
   back_ = entry->buffer.get();
-  const Rect stale = entry->stale.Intersect({0, 0, size_.width, size_.height});
+  const Rect stale = entry->stale.Intersect({0, 0, extent.width, extent.height});
   if (shown_ != nullptr && shown_ != back_ && !stale.IsEmpty()) {
     CopyArea(shown_->View(), back_->View(), stale);
   }
   entry->stale = {};
   return back_->View();
+}
+
+// The image's pixel `at` set to `pixel`: a square of scale x scale in the buffer.
+void WindowImage::SetPixel(const PixelView& view, Point at, std::uint32_t pixel) const {
+  if (scale_ == 1) {
+    view.At(at) = pixel;
+    return;
+  }
+  for (std::int32_t y = 0; y < scale_; ++y) {
+    std::fill_n(&view.At({at.x * scale_, at.y * scale_ + y}), scale_, pixel);
+  }
 }
 
 void WindowImage::Plot(const LineMask& mask, Point origin, Rgb color) {
@@ -57,10 +80,15 @@ void WindowImage::Plot(const LineMask& mask, Point origin, Rgb color) {
   const PixelView view = Back();
   for (std::int32_t y = bounds.top; y < bounds.bottom; ++y) {
     const std::uint32_t* words = mask.Row(y);
-    std::uint32_t* row = &view.At({origin.x, origin.y + y});
+    std::uint32_t* row = scale_ == 1 ? &view.At({origin.x, origin.y + y}) : nullptr;
     for (std::size_t word = 0; word < mask.RowWords(); ++word) {
       for (std::uint32_t bits = words[word]; bits != 0; bits &= bits - 1) {
-        row[word * 32 + static_cast<std::size_t>(std::countr_zero(bits))] = pixel;
+        const auto x = static_cast<std::int32_t>(word * 32) + std::countr_zero(bits);
+        if (row != nullptr) {
+          row[x] = pixel;
+        } else {
+          SetPixel(view, {origin.x + x, origin.y + y}, pixel);
+        }
       }
     }
   }
@@ -76,15 +104,21 @@ void WindowImage::Place(const PixelImage& pixels, Point at) {
   const PixelView view = Back();
   for (std::int32_t y = shown.top; y < shown.bottom; ++y) {
     const std::size_t start = static_cast<std::size_t>(y - at.y) * size.width + (shown.left - at.x);
-    std::memcpy(&view.At({shown.left, y}), &pixels.Pixels()[start],
-                sizeof(std::uint32_t) * static_cast<std::size_t>(shown.Width()));
+    if (scale_ == 1) {
+      std::memcpy(&view.At({shown.left, y}), &pixels.Pixels()[start],
+                  sizeof(std::uint32_t) * static_cast<std::size_t>(shown.Width()));
+      continue;
+    }
+    for (std::int32_t x = shown.left; x < shown.right; ++x) {
+      SetPixel(view, {x, y}, pixels.Pixels()[start + static_cast<std::size_t>(x - shown.left)]);
+    }
   }
   changed_ = changed_.Union(shown);
 }
 
 FrameBuffer* WindowImage::Present() {
   if (changed_.IsEmpty() || back_ == nullptr) return nullptr;
-  pool_.Present(*pool_.Find(back_), changed_);
+  pool_.Present(*pool_.Find(back_), ChangedInBuffer());
   shown_ = std::exchange(back_, nullptr);
   changed_ = {};
   return shown_;

@@ -8,6 +8,7 @@
 // reading the shown frame while it has it is allowed; the program never writes into it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -25,9 +26,13 @@ class WindowImage {
   using MakeBuffer = std::function<std::unique_ptr<FrameBuffer>(Size)>;
   explicit WindowImage(MakeBuffer make) : make_(std::move(make)) {}
 
-  // Makes the image `size` large, all `background`, all of it changed.
-  void Reset(Size size, Rgb background);
+  // Makes the image `size` large, all `background`, all of it changed. At a `scale` above 1
+  // (an output of high density) each of its pixels is a square of scale x scale pixels of
+  // its buffers, as the compositor expects of a surface of that buffer scale.
+  void Reset(Size size, Rgb background, std::int32_t scale = 1);
+  // The image's size, in its own pixels.
   Size Extent() const { return size_; }
+  std::int32_t Scale() const { return scale_; }
 
   // Sets the pixels of `mask` to `color`: its pixel (x, y) is the image's pixel
   // `origin` + (x, y). The mask must lie inside the image.
@@ -35,13 +40,15 @@ class WindowImage {
   // Copies `pixels` to `at` (their top left pixel), as far as they lie inside the image.
   void Place(const PixelImage& pixels, Point at);
 
-  // What changed since the last Present.
+  // What changed since the last Present, in the image's pixels and in the buffers'.
   const Rect& Changed() const { return changed_; }
+  Rect ChangedInBuffer() const;
   // The buffer holding the image with its changes, for the compositor, which has it from now
-  // until Release; Changed() before the call is its damage. Null when nothing changed.
+  // until Release; ChangedInBuffer() before the call is its damage. Null when nothing changed.
   FrameBuffer* Present();
   void Release(const FrameBuffer* buffer);
-  // The image as it stands: the back buffer's pixels, or the frame's shown last.
+  // The image as it stands, in the buffers' pixels: the back buffer's, or the frame's shown
+  // last.
   PixelView Pixels();
 
   std::size_t BufferCount() const { return pool_.Count(); }
@@ -49,10 +56,13 @@ class WindowImage {
  private:
   // The back buffer, made ready for writing: acquired, and its stale part brought up to date.
   PixelView Back();
+  Size BufferExtent() const;
+  void SetPixel(const PixelView& view, Point at, std::uint32_t pixel) const;
 
   MakeBuffer make_;
   BufferPool<FrameBuffer> pool_;
   Size size_;
+  std::int32_t scale_ = 1;
   FrameBuffer* back_ = nullptr;   // free, what is drawn goes here
   FrameBuffer* shown_ = nullptr;  // presented last: the whole image but for the back's changes
   Rect changed_;

@@ -102,6 +102,40 @@ TEST(ImageLines, ADiscardedBatchDrawsNothing) {
   EXPECT_TRUE(image.Changed().IsEmpty());
 }
 
+// On an output of scale 3 each of the image's pixels is 3 x 3 of the buffer's: the same picture
+// as at scale 1, every pixel made a square, and its changes damaged as squares too.
+TEST(WindowImage, AtAScaleEachPixelIsASquareOfTheBuffer) {
+  const std::vector<LineSegment> lines = {
+      {{-50, 3}, {400, 7}}, {{5, -20}, {9, 600}}, {{30, 23}, {34, 25}}, {{17, 17}, {18, 17}}};
+  const DrawTarget target{.form = 1, .origin = {2, 1}, .clip = {0, 0, 50, 40}, .color = kBlack};
+  PixelImage button({10, 6}, {0, 120, 215});
+  button.View().At({9, 5}) = PixelOf({1, 2, 3});
+  const auto draw = [&](WindowImage& image, std::int32_t scale) {
+    image.Reset({48, 36}, kBackground, scale);
+    image.Present();
+    ImageLines batch;
+    batch.Begin(target, image);
+    batch.Add(lines);
+    batch.Flush();
+    image.Place(button, {40, 32});
+  };
+  WindowImage plain = MemoryImage();
+  draw(plain, 1);
+  WindowImage scaled = MemoryImage();
+  draw(scaled, 3);
+  EXPECT_EQ(scaled.Extent(), (Size{48, 36}));
+  ASSERT_EQ(scaled.Pixels().size, (Size{144, 108}));
+  for (std::int32_t y = 0; y < 108; ++y) {
+    for (std::int32_t x = 0; x < 144; ++x) {
+      ASSERT_EQ(scaled.Pixels().At({x, y}), plain.Pixels().At({x / 3, y / 3})) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(scaled.Changed(), plain.Changed());
+  const Rect changed = plain.Changed();
+  EXPECT_EQ(scaled.ChangedInBuffer(),
+            (Rect{changed.left * 3, changed.top * 3, changed.right * 3, changed.bottom * 3}));
+}
+
 TEST(WindowImage, PlacesPixelsClippedToTheImage) {
   WindowImage image = MemoryImage();
   image.Reset({40, 30}, kBackground);
