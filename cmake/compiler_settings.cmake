@@ -69,6 +69,16 @@ if(WIN32)
   target_compile_options(project_options INTERFACE -fstack-protector-strong)
   target_link_options(project_options INTERFACE -fstack-protector-strong)
 endif()
+# On 32-bit Windows a member function pops its stack arguments itself (thiscall) and a free or
+# static one leaves them to the caller, but GCC's identical code folding (-fipa-icf, on from -O2;
+# seen with GCC 12) ignores the difference: it made TComponent's empty ComponentRemoved and
+# CloseComponent aliases of its empty placement operator delete, so every call of them left the
+# caller's stack pointer 4 bytes off and its return jumped into the stack. Folding is off for
+# every C++ target of such a build, GoogleTest's too, which has functions of both kinds alike.
+if(CMAKE_SYSTEM_NAME STREQUAL "Windows" AND CMAKE_SIZEOF_VOID_P EQUAL 4
+   AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  string(APPEND CMAKE_CXX_FLAGS " -fno-ipa-icf")
+endif()
 if(PENTAGON_FRACTAL_LIBCXX)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "PENTAGON_FRACTAL_LIBCXX needs clang, not ${CMAKE_CXX_COMPILER_ID}")
