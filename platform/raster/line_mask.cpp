@@ -183,16 +183,23 @@ void LineMask::Cover(std::vector<Rect>& boxes) const {
       const std::uint32_t* const row = Row(y);
       for (std::size_t w = 0; w < row_words_; ++w) band[w] |= row[w];
     }
-    for (std::size_t w = 0; w < row_words_;) {
-      if (band[w] == 0) {
-        ++w;
-        continue;
+    // Runs of columns with a pixel set, joined across gaps narrower than kCoverGap.
+    std::int32_t left = 0;
+    std::int32_t right = -kCoverGap;  // of the run being gathered; none yet
+    for (std::size_t w = 0; w < row_words_; ++w) {
+      for (std::uint32_t bits = band[w]; bits != 0;) {
+        const int first = std::countr_zero(bits);
+        const int ones = std::countr_one(bits >> first);
+        const auto x = static_cast<std::int32_t>(w * 32) + first;
+        if (x - right >= kCoverGap) {
+          if (right > left) boxes.push_back({left, top, right, bottom});
+          left = x;
+        }
+        right = x + ones;
+        bits = first + ones < 32 ? bits & (~std::uint32_t{0} << (first + ones)) : 0;
       }
-      const std::size_t first = w;
-      while (w < row_words_ && band[w] != 0) ++w;
-      boxes.push_back({static_cast<std::int32_t>(first * 32), top,
-                       std::min(static_cast<std::int32_t>(w * 32), width_), bottom});
     }
+    if (right > left) boxes.push_back({left, top, right, bottom});
   }
 }
 

@@ -35,10 +35,12 @@ class LineMask {
   // every row, unless no line was added since the mask was last cleared.
   Rect Bounds() const;
   // Boxes that together hold every pixel set, in mask coordinates, from the top down: in each
-  // band of kCoverRows rows, one box for each run of 32-pixel columns that have a pixel set
-  // in the band. Every pixel outside them is unset, so that a fill through the mask can leave
-  // out what they leave out. Replaces what `boxes` held.
+  // band of kCoverRows rows, one box for each run of columns that have a pixel set in the
+  // band, where runs less than kCoverGap columns apart count as one. Every pixel outside them
+  // is unset, so that a fill through the mask can leave out what they leave out. Replaces
+  // what `boxes` held.
   static constexpr std::int32_t kCoverRows = 8;
+  static constexpr std::int32_t kCoverGap = 8;
   void Cover(std::vector<Rect>& boxes) const;
   // Row y of the mask, in 32-bit words: pixel x is bit x % 32 of word x / 32. The bits past
   // the last pixel of a row are 0.

@@ -138,34 +138,39 @@ TEST(LineMaskTest, TheFiguresLinesGatheredInOneMask) {
 }
 
 // The boxes that Cover should give for the words a mask holds: in each band of kCoverRows
-// rows, each run of word columns with a bit set in the band, cut to the mask's width.
+// rows, each run of columns with a pixel set in the band, runs less than kCoverGap columns
+// apart joined.
 std::vector<Rect> ExpectedCover(const std::vector<std::uint32_t>& words, Size extent) {
   const std::size_t row_words = static_cast<std::size_t>(extent.width + 31) / 32;
   std::vector<Rect> boxes;
   for (std::int32_t top = 0; top < extent.height; top += LineMask::kCoverRows) {
     const std::int32_t bottom = std::min(top + LineMask::kCoverRows, extent.height);
-    const auto column_set = [&](std::size_t column) {
+    const auto column_set = [&](std::int32_t x) {
       for (std::int32_t y = top; y < bottom; ++y) {
-        if (words[static_cast<std::size_t>(y) * row_words + column] != 0) return true;
+        const std::uint32_t word =
+            words[static_cast<std::size_t>(y) * row_words + static_cast<std::size_t>(x) / 32];
+        if ((word >> (x % 32) & 1) != 0) return true;
       }
       return false;
     };
-    for (std::size_t column = 0; column < row_words; ++column) {
-      if (!column_set(column)) continue;
-      const auto left = static_cast<std::int32_t>(column * 32);
-      if (!boxes.empty() && boxes.back().top == top && boxes.back().right == left) {
-        boxes.back().right = std::min(left + 32, extent.width);
+    bool in_band = false;
+    for (std::int32_t x = 0; x < extent.width; ++x) {
+      if (!column_set(x)) continue;
+      if (in_band && x - boxes.back().right < LineMask::kCoverGap) {
+        boxes.back().right = x + 1;
       } else {
-        boxes.push_back({left, top, std::min(left + 32, extent.width), bottom});
+        boxes.push_back({x, top, x + 1, bottom});
+        in_band = true;
       }
     }
   }
   return boxes;
 }
 
-// The boxes around the pixels, for lines cut by the area's edges, a mask of one band that
-// is not full, and the whole figure inside and cut to the window's first size; none before a
-// line is added, whatever the vector held.
+// The boxes around the pixels, for lines cut by the area's edges, runs across the edges of
+// words and gaps just below and at kCoverGap, a mask of one band that is not full, and the
+// whole figure inside and cut to the window's first size; none before a line is added,
+// whatever the vector held.
 TEST(LineMaskTest, CoverBoxesEveryRunOfColumnsWithPixelsInEachBand) {
   const struct {
     Rect area;
@@ -173,6 +178,13 @@ TEST(LineMaskTest, CoverBoxesEveryRunOfColumnsWithPixelsInEachBand) {
   } cases[] = {
       {kArea, {{{-10, 4}, {80, 30}}, {{20, 30}, {21, 0}}, {{60, 5}, {62, 6}}}},
       {{0, 0, 100, 5}, {{{0, 0}, {31, 0}}, {{64, 4}, {99, 2}}}},
+      {{0, 0, 100, 16},
+       {{{30, 0}, {34, 0}},
+        {{41, 1}, {44, 1}},
+        {{52, 2}, {54, 2}},
+        {{63, 9}, {65, 9}},
+        {{72, 10}, {73, 10}},
+        {{95, 12}, {99, 12}}}},
       {{0, 0, 585, 497}, figure_support::FigureSegments()},
       {{0, 0, 312, 232}, figure_support::FigureSegments()},
   };
