@@ -10,7 +10,6 @@
 // Prints the medians of each.
 //
 // Usage: accessibility-benchmark [program]   (defaults to the one built here)
-#include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +22,7 @@
 
 #include "bench/process_usage.h"
 #include "tests/support/accessibility/private_session.h"
+#include "tests/support/x11/map_watcher.h"
 #include "tests/support/x11/program_process.h"
 #include "tests/support/x11/x_session.h"
 #include "tests/support/x11/xvfb_server.h"
@@ -34,6 +34,7 @@ using accessibility_tests::PrivateSession;
 using Clock = std::chrono::steady_clock;
 using bench_support::Median;
 using bench_support::ResidentMebibytes;
+using x11_tests::MapWatcher;
 
 constexpr int kRuns = 15;  // in each session
 constexpr auto kPatience = 10s;
@@ -41,31 +42,6 @@ constexpr auto kPatience = 10s;
 double Milliseconds(Clock::duration duration) {
   return std::chrono::duration<double, std::milli>(duration).count();
 }
-
-// A connection of the benchmark's own that sees top-level windows map.
-class MapWatcher {
- public:
-  explicit MapWatcher(const std::string& display_name)
-      : display_(XOpenDisplay(display_name.c_str())) {
-    if (display_ == nullptr) throw std::runtime_error("cannot open " + display_name);
-    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
-    XSync(display_, False);
-  }
-  ~MapWatcher() { XCloseDisplay(display_); }
-  MapWatcher(const MapWatcher&) = delete;
-  MapWatcher& operator=(const MapWatcher&) = delete;
-
-  Clock::time_point AwaitMap() {
-    while (true) {
-      XEvent event;
-      XNextEvent(display_, &event);
-      if (event.type == MapNotify) return Clock::now();
-    }
-  }
-
- private:
-  Display* display_;
-};
 
 struct Figures {
   std::vector<double> startup_ms;

@@ -18,7 +18,6 @@
 // CPU for a while: the floor has no button to ask, so both are measured alike.
 //
 // Usage: x11-program-benchmark [program [floor]]   (both default to the ones built here)
-#include <X11/Xlib.h>
 #include <sys/types.h>
 
 #include <algorithm>
@@ -33,6 +32,7 @@
 
 #include "bench/process_usage.h"
 #include "bench/x11/plain_double_figure.h"
+#include "tests/support/x11/map_watcher.h"
 #include "tests/support/x11/program_process.h"
 #include "tests/support/x11/x_session.h"
 #include "tests/support/x11/xvfb_server.h"
@@ -44,6 +44,7 @@ using Clock = std::chrono::steady_clock;
 using bench_support::CpuNanoseconds;
 using bench_support::Median;
 using bench_support::ResidentMebibytes;
+using x11_tests::MapWatcher;
 using x11_tests::ProgramProcess;
 using x11_tests::WindowId;
 using x11_tests::XSession;
@@ -58,32 +59,6 @@ constexpr auto kPatience = 10s;
 constexpr auto kIdlePoll = 1ms;
 constexpr int kIdlePolls = 4;  // without any CPU used, in a row
 constexpr platform::Size kEnlarged{620, 580};
-
-// A connection of the benchmark's own that sees top-level windows map.
-class MapWatcher {
- public:
-  explicit MapWatcher(const std::string& display_name)
-      : display_(XOpenDisplay(display_name.c_str())) {
-    if (display_ == nullptr) throw std::runtime_error("cannot open " + display_name);
-    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
-    XSync(display_, False);
-  }
-  ~MapWatcher() { XCloseDisplay(display_); }
-  MapWatcher(const MapWatcher&) = delete;
-  MapWatcher& operator=(const MapWatcher&) = delete;
-
-  // Blocks until a top-level window maps; returns the time it was seen.
-  Clock::time_point AwaitMap() {
-    while (true) {
-      XEvent event;
-      XNextEvent(display_, &event);
-      if (event.type == MapNotify) return Clock::now();
-    }
-  }
-
- private:
-  Display* display_;
-};
 
 struct CpuUse {
   double program;

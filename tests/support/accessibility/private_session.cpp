@@ -13,30 +13,12 @@
 #include <stdexcept>
 #include <thread>
 
-extern char** environ;
+#include "tests/support/environment.h"
 
 namespace accessibility_tests {
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string_view NameOf(std::string_view variable) {
-  return variable.substr(0, variable.find('='));
-}
-
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
-  std::vector<std::string> environment;
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    bool changed = false;
-    for (const std::string& change : changes)
-      changed = changed || NameOf(change) == NameOf(*variable);
-    if (!changed) environment.emplace_back(*variable);
-  }
-  for (const std::string& change : changes) {
-    if (change.find('=') != std::string::npos) environment.push_back(change);
-  }
-  return environment;
-}
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
   std::vector<char*> pointers;
@@ -60,7 +42,7 @@ bool WaitUntil(Condition condition, std::chrono::milliseconds timeout) {
 CommandResult RunCommand(const std::vector<std::string>& command,
                          const std::vector<std::string>& environment,
                          std::chrono::milliseconds timeout) {
-  std::vector<std::string> variables = EnvironmentWith(environment);
+  std::vector<std::string> variables = test_support::EnvironmentWith(environment);
   std::vector<std::string> arguments = command;
   std::array<int, 2> output{};
   if (pipe2(output.data(), O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");

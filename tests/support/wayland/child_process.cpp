@@ -8,20 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <stdexcept>
-#include <string_view>
 #include <thread>
-
-extern char** environ;
 
 namespace wayland_tests {
 namespace {
-
-std::string_view NameOf(std::string_view variable) {
-  return variable.substr(0, variable.find('='));
-}
 
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
   std::vector<char*> pointers;
@@ -37,21 +29,6 @@ std::array<int, 2> Pipe() {
 }
 
 }  // namespace
-
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes) {
-  std::vector<std::string> environment;
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    if (std::none_of(changes.begin(), changes.end(), [&](const std::string& change) {
-          return NameOf(change) == NameOf(*variable);
-        })) {
-      environment.emplace_back(*variable);
-    }
-  }
-  for (const std::string& change : changes) {
-    if (change.find('=') != std::string::npos) environment.push_back(change);
-  }
-  return environment;
-}
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments, const ChildOptions& options) {
   if (arguments.empty()) throw std::invalid_argument("no program to run");

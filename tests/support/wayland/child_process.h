@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/environment.h"
+
 namespace wayland_tests {
 
-// This process's environment with `changes` made: "NAME=value" sets a variable, "NAME" removes
-// it.
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes);
+using test_support::EnvironmentWith;
 
 struct ChildOptions {
   std::vector<std::string> environment;  // the whole environment

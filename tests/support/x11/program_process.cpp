@@ -9,21 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
-#include <string_view>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/environment.h"
 
 namespace x11_tests {
-
-namespace {
-
-std::string_view NameOf(std::string_view variable) {
-  return variable.substr(0, variable.find('='));
-}
-
-}  // namespace
 
 ProgramProcess::ProgramProcess(const std::vector<std::string>& command,
                                const std::optional<std::string>& display,
@@ -33,21 +24,11 @@ ProgramProcess::ProgramProcess(const std::vector<std::string>& command,
   changes.push_back(display ? "DISPLAY=" + *display : "DISPLAY");
   // On X11 also where a Wayland compositor answers, unless the test chose otherwise.
   if (std::none_of(changes.begin(), changes.end(), [](const std::string& change) {
-        return NameOf(change) == "PENTAGON_FRACTAL_BACKEND";
+        return test_support::VariableName(change) == "PENTAGON_FRACTAL_BACKEND";
       })) {
     changes.push_back("PENTAGON_FRACTAL_BACKEND=x11");
   }
-  std::vector<std::string> environment;
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    if (std::none_of(changes.begin(), changes.end(), [&](const std::string& change) {
-          return NameOf(change) == NameOf(*variable);
-        })) {
-      environment.emplace_back(*variable);
-    }
-  }
-  for (const std::string& change : changes) {
-    if (change.find('=') != std::string::npos) environment.push_back(change);
-  }
+  std::vector<std::string> environment = test_support::EnvironmentWith(changes);
   std::vector<char*> envp;
   for (std::string& variable : environment) envp.push_back(variable.data());
   envp.push_back(nullptr);
