@@ -7,18 +7,17 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/picture_differences.h"
 #include "tests/support/wayland/child_process.h"
 #include "tests/support/wayland/private_directory.h"
 #include "tests/support/wayland/sway_server.h"
 #include "tests/support/x11/program_process.h"
 #include "tests/support/x11/x_session.h"
 #include "tests/support/x11/xvfb_server.h"
-#include "tests/wayland/picture_differences.h"
 #include "tests/x11/headless_reference.h"
 #include "tests/x11/program_command.h"
 
@@ -70,17 +69,6 @@ TEST_F(BothWindowSystems, X11IsChosenWhenTheSettingSaysSo) {
   }
 }
 
-// A display number with no X server behind it.
-std::string UnusedDisplay() {
-  for (int number = 500;; ++number) {
-    const std::string n = std::to_string(number);
-    if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) &&
-        !std::filesystem::exists("/tmp/.X" + n + "-lock")) {
-      return ":" + n;
-    }
-  }
-}
-
 // A runtime directory with no compositor in it, so that not even the default socket answers.
 class NoWindowSystem : public testing::Test {
  protected:
@@ -94,7 +82,7 @@ TEST_F(NoWindowSystem, EndsAtOnceWithAMessageNamingBoth) {
     std::optional<std::string> display;
   } cases[] = {
       {"nothing set", "WAYLAND_DISPLAY", std::nullopt},
-      {"neither answers", "WAYLAND_DISPLAY=wayland-none", UnusedDisplay()},
+      {"neither answers", "WAYLAND_DISPLAY=wayland-none", x11_tests::UnusedDisplayName()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/picture_differences.h"
 #include "tests/support/wayland/invisible_cursor.h"
 #include "tests/support/wayland/sway_server.h"
 #include "tests/support/wayland/virtual_pointer_driver.h"
 #include "tests/support/x11/program_process.h"
-#include "tests/wayland/picture_differences.h"
 #include "tests/wayland/x11_pictures.h"
 #include "tests/x11/button_pixels.h"
 #include "tests/x11/headless_reference.h"
@@ -35,6 +35,7 @@ using platform::Point;
 using platform::Rect;
 using platform::Rgb;
 using platform::Size;
+using test_support::Image;
 using x11_tests::kButton;
 using x11_tests::kButtonCentre;
 using x11_tests::kEnlargedClient;

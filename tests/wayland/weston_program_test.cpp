@@ -9,9 +9,9 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/picture_differences.h"
 #include "tests/support/wayland/weston_server.h"
 #include "tests/support/x11/program_process.h"
-#include "tests/wayland/picture_differences.h"
 #include "tests/x11/program_command.h"
 
 namespace wayland_tests {
@@ -20,6 +20,7 @@ namespace {
 using namespace std::chrono_literals;
 using platform::Rect;
 using platform::Rgb;
+using test_support::Image;
 
 constexpr auto kPatience = 30s;
 constexpr Rgb kButtonFace{240, 240, 240};

@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/picture_differences.h"
 #include "tests/support/x11/program_process.h"
 #include "tests/support/x11/x_session.h"
 #include "tests/support/x11/xvfb_server.h"
-#include "tests/wayland/picture_differences.h"
 #include "tests/x11/button_pixels.h"
 #include "tests/x11/headless_reference.h"
 #include "tests/x11/program_command.h"
@@ -17,6 +17,7 @@ namespace wayland_tests {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::Image;
 using x11_tests::XSession;
 
 constexpr auto kPatience = 30s;

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/picture_differences.h"
 #include "tests/support/x11/program_process.h"
 #include "tests/support/x11/x_session.h"
 #include "tests/support/x11/xvfb_server.h"
@@ -48,25 +48,8 @@ Rect OnScreen(const Rect& client) {
 
 // How `actual` differs from `expected` outside the button, which only the X11 backend paints;
 // empty if it does not.
-std::string Differences(const Image& actual, const Image& expected) {
-  if (actual.size != expected.size) {
-    return "size " + std::to_string(actual.size.width) + "x" + std::to_string(actual.size.height) +
-           " instead of " + std::to_string(expected.size.width) + "x" +
-           std::to_string(expected.size.height);
-  }
-  int count = 0;
-  std::string first;
-  for (std::int32_t y = 0; y < actual.size.height; ++y) {
-    for (std::int32_t x = 0; x < actual.size.width; ++x) {
-      if (kButton.Contains({x, y}) || actual.At({x, y}) == expected.At({x, y})) continue;
-      if (count++ == 0) first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
-    }
-  }
-  return count == 0 ? std::string() : std::to_string(count) + " pixels differ," + first;
-}
-
-int CountPixels(const Image& image, Rgb color) {
-  return static_cast<int>(std::count(image.pixels.begin(), image.pixels.end(), color));
+std::string DifferencesOffTheButton(const Image& actual, const Image& expected) {
+  return Differences(actual, expected, kButton);
 }
 
 // The button's pixels alone.
@@ -115,9 +98,10 @@ class X11Program : public testing::Test {
 
   // Waits until the window shows `expected` (outside the button); the difference if it does not.
   std::string AwaitPicture(const Image& expected) {
-    return Differences(
+    return DifferencesOffTheButton(
         session_.CaptureWhen(
-            window_, [&](const Image& image) { return Differences(image, expected).empty(); },
+            window_,
+            [&](const Image& image) { return DifferencesOffTheButton(image, expected).empty(); },
             kPatience),
         expected);
   }
@@ -126,7 +110,7 @@ class X11Program : public testing::Test {
   }
   // The picture, checked at once: what must not have changed.
   std::string Unchanged(const Image& expected) {
-    return Differences(session_.Capture(window_), expected);
+    return DifferencesOffTheButton(session_.Capture(window_), expected);
   }
 
   // Plays the user's sequence from the start up to `stage`; what went wrong, if anything.
@@ -216,7 +200,7 @@ TEST_F(X11Program, StartsAtItsPlaceWithItsNamePlainAndFocused) {
   EXPECT_EQ(sizes, (std::vector<unsigned long>{128, 64, 48, 32, 16}));
 
   const Image picture = session.Capture(window);
-  EXPECT_EQ(Differences(picture, Reference().at_start), "");
+  EXPECT_EQ(DifferencesOffTheButton(picture, Reference().at_start), "");
   EXPECT_EQ(CountPixels(picture, kButtonFace), 320 * 240) << "the button is out of view";
   EXPECT_TRUE(session.WaitForFocus(window, kPatience)) << "the window has the keyboard";
 }
@@ -323,7 +307,7 @@ TEST_F(X11Program, SpaceDrawsTheFigureAgainIdenticallyOnRelease) {
   EXPECT_EQ(Unchanged(Reference().after_restore), "");
   session.ReleaseKey("space");
   EXPECT_EQ(AwaitPicture(Reference().after_space), "");
-  EXPECT_EQ(Differences(Reference().after_space, Reference().after_click), "");
+  EXPECT_EQ(DifferencesOffTheButton(Reference().after_space, Reference().after_click), "");
 }
 
 TEST_F(X11Program, CoveringWithAnotherWindowErasesTheCoveredPart) {
@@ -386,19 +370,8 @@ TEST(X11ProgramServerLoss, EndsWithinASecondWithAMessage) {
                                   server.DisplayName() + "\"\n");
 }
 
-// A display number with no server behind it.
-std::string UnusedDisplay() {
-  for (int number = 500;; ++number) {
-    const std::string n = std::to_string(number);
-    if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) &&
-        !std::filesystem::exists("/tmp/.X" + n + "-lock")) {
-      return ":" + n;
-    }
-  }
-}
-
 TEST(X11ProgramWithoutDisplay, EndsAtOnceWithAMessage) {
-  const std::string unused = UnusedDisplay();
+  const std::string unused = UnusedDisplayName();
   const struct {
     std::optional<std::string> display;
     std::string message;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -90,6 +91,16 @@ void XvfbServer::Stop(int signal) {
   kill(pid_, signal);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+}
+
+std::string UnusedDisplayName() {
+  for (int number = 500;; ++number) {
+    const std::string n = std::to_string(number);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + n) &&
+        !std::filesystem::exists("/tmp/.X" + n + "-lock")) {
+      return ":" + n;
+    }
+  }
 }
 
 }  // namespace x11_tests

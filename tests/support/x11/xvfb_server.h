@@ -32,4 +32,7 @@ class XvfbServer {
   std::string display_name_;
 };
 
+// A display name with no X server behind it (no socket, no lock file).
+std::string UnusedDisplayName();
+
 }  // namespace x11_tests

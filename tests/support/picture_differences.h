@@ -1,16 +1,15 @@
-// Comparing the program's pictures on Wayland with the pictures it should show.
+// Comparing a picture read back from a window system with the picture it should be.
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "platform/geometry.h"
 #include "tests/support/pixel_image.h"
 
-namespace wayland_tests {
-
-using test_support::Image;
+namespace test_support {
 
 // How `actual` differs from `expected`, leaving out `ignored` if given; empty if it does not.
 inline std::string Differences(const Image& actual, const Image& expected,
@@ -33,6 +32,7 @@ inline std::string Differences(const Image& actual, const Image& expected,
   return count == 0 ? std::string() : std::to_string(count) + " pixels differ," + first;
 }
 
+// How many pixels of `image` are `color`.
 inline int CountPixels(const Image& image, platform::Rgb color) {
   return static_cast<int>(std::count(image.pixels.begin(), image.pixels.end(), color));
 }
@@ -46,4 +46,4 @@ inline Image Part(const Image& image, const platform::Rect& area) {
   return part;
 }
 
-}  // namespace wayland_tests
+}  // namespace test_support
