@@ -4,7 +4,6 @@
 // any other layout is converted first.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "platform/geometry.h"

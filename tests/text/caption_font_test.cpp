@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <string>
+#include <optional>
 
 namespace platform::text {
 namespace {

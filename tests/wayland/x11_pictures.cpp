@@ -1,7 +1,6 @@
 #include "tests/wayland/x11_pictures.h"
 
 #include <chrono>
-#include <optional>
 #include <stdexcept>
 #include <string>
 

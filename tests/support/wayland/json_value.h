@@ -18,7 +18,6 @@ class JsonValue {
   // Throws std::runtime_error on text that is not one JSON value.
   static JsonValue Parse(std::string_view text);
 
-  bool IsNull() const { return std::holds_alternative<std::monostate>(value_); }
   // The member `name` of an object; a null value if there is none or this is no object.
   const JsonValue& operator[](std::string_view name) const;
   // The items of an array; none if this is no array.

@@ -2,8 +2,6 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <vector>

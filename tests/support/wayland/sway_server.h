@@ -45,7 +45,6 @@ class SwayServer {
 
   pid_t Pid() const { return sway_->Pid(); }
   platform::Size OutputSize() const { return output_size_; }
-  const std::string& RuntimeDirectory() const { return directory_.RuntimePath(); }
   // A directory of the test's own, removed with the server.
   const std::string& TemporaryDirectory() const { return directory_.Path(); }
   const std::string& DisplayName() const { return display_name_; }
