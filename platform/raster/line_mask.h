@@ -1,5 +1,6 @@
 // A one-bit mask of a rectangle that lines are rasterized into: the X11 backend gathers a
-// batch of lines in one and sends its set bits to the server as a stipple (x11/line_batch.h).
+// batch of lines in one and sends its set bits to the server as a stipple (x11/line_batch.h),
+// the Wayland backend sets them in the window's image (wayland/image_lines.h).
 //
 // The pixels are the rasterizer's (line_raster.h), each line's clipped to the rectangle once
 // (ForEachLinePixelIn). A short line inside the rectangle is set a row at a time from its
