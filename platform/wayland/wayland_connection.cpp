@@ -197,7 +197,7 @@ void WaylandConnection::ReadOrCancel() {
   }
 }
 
-void WaylandConnection::Flush() {
+void WaylandConnection::Flush() const {
   wl_.DisplayFlush(display_);
 }
 

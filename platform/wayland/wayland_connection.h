@@ -52,7 +52,7 @@ class WaylandConnection {
   // Reads what has arrived, without waiting, and dispatches every queued event.
   void Dispatch();
   // Sends what was requested.
-  void Flush();
+  void Flush() const;
   // Waits until an event arrives or something of `extra` wakes it. Returns at once if events
   // are queued. A lost connection returns too; the next Dispatch reports it.
   void Wait(const ExtraWaits& extra);

@@ -26,6 +26,8 @@ WaylandWindow::WaylandWindow(const WindowContext& context, Handle handle, const 
       handle_(handle),
       title_(params.caption),
       background_(params.background),
+      initial_size_{std::max(params.client_bounds.Width(), 1),
+                    std::max(params.client_bounds.Height(), 1)},
       image_([this](Size size) -> std::unique_ptr<FrameBuffer> {
         std::unique_ptr<ShmBuffer> buffer =
             ShmBuffer::Make(wl_, context_.connection.Shm(), size, &OnBufferReleased, this);
@@ -37,7 +39,6 @@ WaylandWindow::WaylandWindow(const WindowContext& context, Handle handle, const 
   static constexpr wl_surface_listener kListener{.enter = &OnSurfaceEnter,
                                                  .leave = &OnSurfaceLeave};
   wl_.Listen(surface_, kListener, this);
-  NewImage({std::max(params.client_bounds.Width(), 1), std::max(params.client_bounds.Height(), 1)});
 }
 
 WaylandWindow::~WaylandWindow() {
@@ -49,6 +50,9 @@ WaylandWindow::~WaylandWindow() {
   wl_.Destroy(surface_, WL_SURFACE_DESTROY);
 }
 
+// The request for the first configure is sent before the image is painted, so that the
+// compositor answers it meanwhile. Until then the image is empty: what is drawn before it is
+// not kept, as the first configure's new image would erase it.
 void WaylandWindow::Show() {
   if (xdg_surface_ != nullptr || frame_ != nullptr) return;
   if (context_.decor_context != nullptr) {
@@ -56,6 +60,8 @@ void WaylandWindow::Show() {
   } else {
     ShowWithXdgShell();
   }
+  context_.connection.Flush();
+  NewImage(initial_size_);
 }
 
 // A Wayland client cannot place its window: the form's position is the compositor's to choose.
@@ -171,7 +177,7 @@ void WaylandWindow::ApplyConfiguration() {
   if (configuration.size.width > 0) size.width = configuration.size.width;
   if (configuration.size.height > 0) size.height = configuration.size.height;
   const bool resized = size != image_.Extent();
-  if (!configured_ || resized || configuration.maximized != current_.maximized ||
+  if ((!configured_ && !fresh_) || resized || configuration.maximized != current_.maximized ||
       configuration.fullscreen != current_.fullscreen) {
     NewImage(size);
   }
@@ -184,6 +190,7 @@ void WaylandWindow::ApplyConfiguration() {
 void WaylandWindow::NewImage(Size size) {
   image_.Reset(size, background_, scale_);
   for (Button& button : buttons_) PlaceButton(button);
+  fresh_ = true;
 }
 
 void WaylandWindow::AddButton(Handle button, const std::string& caption, const Rect& bounds) {
@@ -218,6 +225,7 @@ void WaylandWindow::SetButtonLook(Handle button, ButtonLook look) {
 }
 
 void WaylandWindow::LinesDrawn(const Rect& area) {
+  if (!area.IsEmpty()) fresh_ = false;
   for (Button& button : buttons_) {
     if (!button.bounds.Intersect(area).IsEmpty()) PlaceButton(button);
   }
@@ -274,7 +282,11 @@ void WaylandWindow::UpdateScale() {
   const std::int32_t wanted = WantedScale();
   if (wanted == scale_) return;
   scale_ = wanted;
-  if (configured_) NewImage(image_.Extent());
+  if (configured_) {
+    NewImage(image_.Extent());
+  } else {
+    fresh_ = false;  // made at the old scale: the first configure makes it anew
+  }
 }
 
 void WaylandWindow::Present() {

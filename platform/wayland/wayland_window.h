@@ -139,6 +139,7 @@ class WaylandWindow {
   Handle handle_;
   std::string title_;
   Rgb background_;
+  Size initial_size_;  // of the image made when the window is shown
   wl_surface* surface_ = nullptr;
   xdg_surface* xdg_surface_ = nullptr;
   xdg_toplevel* toplevel_ = nullptr;
@@ -156,6 +157,9 @@ class WaylandWindow {
 
   WindowImage image_;  // in the frames' shared-memory buffers
   std::vector<Button> buttons_;
+  // The image is as NewImage made it (background and buttons, no lines): the first configure
+  // need not make it again.
+  bool fresh_ = false;
   wl_callback* frame_callback_ = nullptr;
   bool commit_wanted_ = false;  // a configure was acknowledged: the compositor awaits a commit
 };
