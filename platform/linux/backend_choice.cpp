@@ -1,6 +1,7 @@
 #include "platform/linux/backend_choice.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/ascii_case.h"
 

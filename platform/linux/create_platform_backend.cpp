@@ -5,9 +5,9 @@
 
 #include "platform/backend.h"
 #include "platform/linux/backend_choice.h"
+#include "platform/posix/standard_descriptors.h"
 #include "platform/wayland/create_wayland_backend.h"
 #include "platform/x11/create_x11_backend.h"
-#include "platform/posix/standard_descriptors.h"
 
 namespace platform {
 
