@@ -1,14 +1,17 @@
 // What a benchmark reads about another process from /proc: its CPU time and its resident
-// memory; and the median of a benchmark's runs.
+// memory, and the wait until a program and its server have settled; and the median of a
+// benchmark's runs.
 #pragma once
 
 #include <dirent.h>
 #include <sys/types.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bench_support {
@@ -28,6 +31,37 @@ inline double CpuNanoseconds(pid_t pid) {
   }
   closedir(directory);
   return total;
+}
+
+// The CPU time of a program and of the server it shows its window through (the X server, the
+// compositor), in ns.
+struct CpuUse {
+  double program;
+  double server;
+};
+
+// Settled: `polls` polls `interval` apart in a row without any CPU used, within `patience`.
+struct Quiet {
+  std::chrono::milliseconds interval;
+  int polls;
+  std::chrono::milliseconds patience;
+};
+
+// Waits until neither `program` nor `server` has run for `quiet`; their CPU time then. Throws
+// std::runtime_error if they do not settle in time.
+inline CpuUse AwaitIdle(pid_t program, pid_t server, const Quiet& quiet) {
+  const auto deadline = std::chrono::steady_clock::now() + quiet.patience;
+  CpuUse last{CpuNanoseconds(program), CpuNanoseconds(server)};
+  for (int polls = 0; polls < quiet.polls;) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      throw std::runtime_error("the program does not settle");
+    }
+    std::this_thread::sleep_for(quiet.interval);
+    const CpuUse now{CpuNanoseconds(program), CpuNanoseconds(server)};
+    polls = now.program == last.program && now.server == last.server ? polls + 1 : 0;
+    last = now;
+  }
+  return last;
 }
 
 inline double ResidentMebibytes(pid_t pid) {

@@ -43,7 +43,8 @@ namespace wayland_bench {
 namespace {
 
 using namespace std::chrono_literals;
-using bench_support::CpuNanoseconds;
+using bench_support::AwaitIdle;
+using bench_support::CpuUse;
 using bench_support::Median;
 using bench_support::ResidentMebibytes;
 using wayland_tests::ChildOptions;
@@ -60,8 +61,7 @@ constexpr int kPressesPerRound = 40;
 constexpr const char* kPressSpacingMs = "50";
 constexpr auto kPressSpacing = 50ms;
 constexpr auto kPatience = 10s;
-constexpr auto kIdlePoll = 3ms;
-constexpr int kIdlePolls = 5;  // without any CPU used, in a row
+constexpr bench_support::Quiet kIdle{.interval = 3ms, .polls = 5, .patience = kPatience};
 constexpr platform::Size kEnlarged{620, 580};
 
 double Milliseconds(std::chrono::steady_clock::duration d) {
@@ -97,27 +97,6 @@ class LineReader {
   int fd_;
   std::string buffered_;
 };
-
-struct CpuUse {
-  double program;
-  double compositor;
-};
-
-// Waits until neither process has run for kIdlePolls polls in a row; their CPU time then.
-CpuUse AwaitIdle(pid_t program, pid_t compositor) {
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  CpuUse last{CpuNanoseconds(program), CpuNanoseconds(compositor)};
-  for (int quiet = 0; quiet < kIdlePolls;) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      throw std::runtime_error("the program does not settle");
-    }
-    std::this_thread::sleep_for(kIdlePoll);
-    const CpuUse now{CpuNanoseconds(program), CpuNanoseconds(compositor)};
-    quiet = now.program == last.program && now.compositor == last.compositor ? quiet + 1 : 0;
-    last = now;
-  }
-  return last;
-}
 
 struct Measured {
   std::vector<double> startup_ms;
@@ -165,7 +144,7 @@ class OnSway {
       std::this_thread::sleep_for(5ms);
     }
     sway_.Type({"-s", "200", "-k", "Return"});  // loads what a press needs
-    const CpuUse before = AwaitIdle(program.Pid(), sway_.Pid());
+    const CpuUse before = AwaitIdle(program.Pid(), sway_.Pid(), kIdle);
     std::vector<std::string> presses{"-s", "200"};
     for (int press = 0; press < kPressesPerRound; ++press) {
       presses.insert(presses.end(), {"-k", "Return", "-s", kPressSpacingMs});
@@ -178,10 +157,9 @@ class OnSway {
       std::this_thread::sleep_until(next);
     }
     measured.plain_double_ms.push_back(Median(plain_double_ms));
-    const CpuUse after = AwaitIdle(program.Pid(), sway_.Pid());
+    const CpuUse after = AwaitIdle(program.Pid(), sway_.Pid(), kIdle);
     measured.program_ms.push_back((after.program - before.program) / kPressesPerRound / 1e6);
-    measured.compositor_ms.push_back((after.compositor - before.compositor) / kPressesPerRound /
-                                     1e6);
+    measured.compositor_ms.push_back((after.server - before.server) / kPressesPerRound / 1e6);
     measured.resident_mib.push_back(ResidentMebibytes(program.Pid()));
     Close(program);
   }
@@ -254,7 +232,7 @@ class OnWeston {
       }
     }
     // Settled, as after a press on sway.
-    AwaitIdle(program.Pid(), weston_.Pid());
+    AwaitIdle(program.Pid(), weston_.Pid(), kIdle);
     measured.resident_mib.push_back(ResidentMebibytes(program.Pid()));
     program.Stop(SIGTERM);
   }

@@ -41,7 +41,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
-using bench_support::CpuNanoseconds;
+using bench_support::AwaitIdle;
+using bench_support::CpuUse;
 using bench_support::Median;
 using bench_support::ResidentMebibytes;
 using x11_tests::MapWatcher;
@@ -56,29 +57,8 @@ constexpr int kPressesPerRound = 30;
 constexpr auto kPressSpacing = 50ms;  // from one press to the next
 constexpr const char* kKeys[] = {"space", "Return"};
 constexpr auto kPatience = 10s;
-constexpr auto kIdlePoll = 1ms;
-constexpr int kIdlePolls = 4;  // without any CPU used, in a row
+constexpr bench_support::Quiet kIdle{.interval = 1ms, .polls = 4, .patience = kPatience};
 constexpr platform::Size kEnlarged{620, 580};
-
-struct CpuUse {
-  double program;
-  double server;
-};
-
-// Waits until neither process has run for kIdlePolls polls in a row; returns their CPU time
-// at that point.
-CpuUse AwaitIdle(pid_t program, pid_t server) {
-  const auto deadline = Clock::now() + kPatience;
-  CpuUse last{CpuNanoseconds(program), CpuNanoseconds(server)};
-  for (int quiet = 0; quiet < kIdlePolls;) {
-    if (Clock::now() > deadline) throw std::runtime_error("the program does not settle");
-    std::this_thread::sleep_for(kIdlePoll);
-    const CpuUse now{CpuNanoseconds(program), CpuNanoseconds(server)};
-    quiet = now.program == last.program && now.server == last.server ? quiet + 1 : 0;
-    last = now;
-  }
-  return last;
-}
 
 // One round's presses of one program, per press, in ms; and the floor timed between them.
 struct Round {
@@ -113,14 +93,14 @@ class Program {
     session.Resize(window, kEnlarged);
     for (const char* key : kKeys) Press(session, key, program.Pid(), server);
     std::vector<double> plain_double_ms;
-    const CpuUse before = AwaitIdle(program.Pid(), server);
+    const CpuUse before = AwaitIdle(program.Pid(), server, kIdle);
     for (int press = 0; press < kPressesPerRound; ++press) {
       const Clock::time_point next = Clock::now() + kPressSpacing;
       Press(session, kKeys[press % 2], program.Pid(), server);
       plain_double_ms.push_back(figure_bench::PlainDoubleFigureMilliseconds(1));
       std::this_thread::sleep_until(next);
     }
-    const CpuUse after = AwaitIdle(program.Pid(), server);
+    const CpuUse after = AwaitIdle(program.Pid(), server, kIdle);
     rounds_.push_back({(after.program - before.program) / kPressesPerRound / 1e6,
                        (after.server - before.server) / kPressesPerRound / 1e6,
                        Median(plain_double_ms)});
@@ -144,9 +124,9 @@ class Program {
   // The key pressed, then released once the press is dealt with; returns once the release is.
   static void Press(XSession& session, const char* key, pid_t program, pid_t server) {
     session.PressKey(key);
-    AwaitIdle(program, server);
+    AwaitIdle(program, server, kIdle);
     session.ReleaseKey(key);
-    AwaitIdle(program, server);
+    AwaitIdle(program, server, kIdle);
   }
 
   static void Close(XSession& session, WindowId window, ProgramProcess& program) {
