@@ -276,6 +276,21 @@ int CommitsAfter(const std::string& log, const Event& event, const Event* until 
   }));
 }
 
+// The protocol log from the last event that `event` matches on, to show what a count saw.
+std::string LogAfter(const std::string& log, const Event& event) {
+  std::istringstream in(log);
+  std::string after;
+  bool seen = false;
+  for (std::string line; std::getline(in, line);) {
+    if (event.Matches(line)) {
+      after.clear();
+      seen = true;
+    }
+    if (seen) after += line + "\n";
+  }
+  return after;
+}
+
 // Waits until the program's protocol log has `count` events that `event` matches; whether it
 // does within kPatience.
 bool AwaitEvents(x11_tests::ProgramProcess& program, const Event& event, int count) {
@@ -301,7 +316,9 @@ TEST(WaylandProgramCommits, APressIsOneCommit) {
   on.Type("Return");
   ASSERT_EQ(on.AwaitPicture(Reference().after_return), "");
   const Event key_pressed{"wl_keyboard", "key", ", 1"};
-  EXPECT_EQ(CommitsAfter(program.Errors(), key_pressed), 1) << "Return at the start";
+  EXPECT_EQ(CommitsAfter(program.Errors(), key_pressed), 1)
+      << "Return at the start:\n"
+      << LogAfter(program.Errors(), key_pressed);
 
   ASSERT_EQ(on.Resize(kEnlargedClient), "");
   on.MovePointerTo(kButtonCentre);
@@ -310,10 +327,13 @@ TEST(WaylandProgramCommits, APressIsOneCommit) {
   ASSERT_EQ(on.AwaitButton(x11_tests::kPressedButton), "");
   const Event button_down{"wl_pointer", "button", ", 272, 1"};
   const Event button_up{"wl_pointer", "button", ", 272, 0"};
-  EXPECT_EQ(CommitsAfter(program.Errors(), button_down), 1) << "the pressed look";
+  EXPECT_EQ(CommitsAfter(program.Errors(), button_down), 1)
+      << "the pressed look:\n"
+      << LogAfter(program.Errors(), button_down);
   on.Pointer().ReleaseLeft();
   ASSERT_EQ(on.AwaitPicture(Reference().after_click, true), "");
-  EXPECT_EQ(CommitsAfter(program.Errors(), button_up), 1) << "the whole figure";
+  EXPECT_EQ(CommitsAfter(program.Errors(), button_up), 1) << "the whole figure:\n"
+                                                          << LogAfter(program.Errors(), button_up);
 }
 
 // Key repeat is the program's own, from the keyboard's repeat_info (sway's: 25 a second after
