@@ -124,7 +124,8 @@ Handle X11Backend::CreateButton(const ButtonParams& params) {
                       .caption = params.caption,
                       .size = {bounds.Width(), bounds.Height()},
                       .look = {},
-                      .looks = {}});
+                      .looks = {},
+                      .shown = false});
   return window;
 }
 
@@ -164,9 +165,14 @@ void X11Backend::SetButtonLook(Handle handle, ButtonLook look) {
   ButtonWindow* button = FindButton(static_cast<Window>(handle));
   if (button == nullptr || button->look == look) return;
   button->look = look;
-  // Repainted on the exposure this asks for, which only comes if some of the button is in
-  // view: a button out of view costs nothing, not even opening its font.
-  XClearArea(display_.Connection(), button->window, 0, 0, 0, 0, True);
+  // A button that has been shown is repainted at once: the server puts only what is in view.
+  // One never shown yet is painted on the exposure this asks for, which only comes if some of
+  // it is in view: a button out of view costs nothing, not even opening its font.
+  if (button->shown) {
+    Paint(*button);
+  } else {
+    XClearArea(display_.Connection(), button->window, 0, 0, 0, 0, True);
+  }
 }
 
 // The form is looked up once per batch: a canvas's lines all go to the same target.
@@ -322,7 +328,10 @@ void X11Backend::SetActive(FormWindow& form, bool active, BackendEvents& events)
 // The form's own exposures need nothing: the server fills them with its background.
 void X11Backend::OnExpose(const XEvent& event, BackendEvents&) {
   if (event.xexpose.count != 0) return;  // the last of a series; the button is painted whole
-  if (ButtonWindow* button = FindButton(event.xexpose.window)) Paint(*button);
+  if (ButtonWindow* button = FindButton(event.xexpose.window)) {
+    button->shown = true;
+    Paint(*button);
+  }
 }
 
 void X11Backend::OnConfigureNotify(const XEvent& event, BackendEvents& events) {

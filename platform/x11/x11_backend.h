@@ -80,6 +80,7 @@ class X11Backend final : public Backend {
     Size size;
     ButtonLook look;
     ButtonLooks looks;
+    bool shown;  // whether it has been exposed and painted
   };
 
   using EventHandler = void (X11Backend::*)(const x11::XEvent&, BackendEvents&);

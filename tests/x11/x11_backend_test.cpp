@@ -421,7 +421,7 @@ TEST(X11Backend, PaintsEachLookOfTheButton) {
     const Image picture = session.CaptureWhen(
         form,
         [&](const Image& image) {
-          backend.ProcessMessages(events);  // paints on the exposure
+          backend.ProcessMessages(events);  // paints (the first time, on the exposure)
           difference = ButtonDifference(image, bounds, c.pixels, c.caption);
           return difference.empty();
         },
