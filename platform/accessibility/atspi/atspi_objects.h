@@ -3,10 +3,12 @@
 // The application is /org/a11y/atspi/accessible/root, every other node
 // /org/a11y/atspi/accessible/<id>. Each has org.a11y.atspi.Accessible; the application also
 // Application, a node with a place on the screen Component, and one with a default action
-// Action. sd-bus finds them through fallback vtables under the common prefix, so that nodes
-// need not be registered one by one; a path of no node is an unknown object.
+// Action (their members: atspi_interfaces.h). sd-bus finds them through fallback vtables under
+// the common prefix, so that nodes need not be registered one by one; a path of no node is an
+// unknown object.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@ namespace platform::accessibility::atspi {
 
 inline constexpr const char* kObjectPrefix = "/org/a11y/atspi/accessible";
 inline constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
+// The path of no object, which a reference to nothing names.
+inline constexpr const char* kNullPath = "/org/a11y/atspi/null";
 
 std::string PathOf(NodeId node);
 std::optional<NodeId> NodeAt(const char* path);
@@ -48,7 +52,7 @@ class AtspiObjects {
   sd_bus* bus_;
   AccessibleTree& tree_;
   std::string desktop_name_;
-  std::string desktop_path_ = "/org/a11y/atspi/null";
+  std::string desktop_path_ = kNullPath;
   std::int32_t application_id_ = 0;
   // The vtables as sd-bus reads them, each opened by an entry that names the library's format.
   std::vector<std::vector<sd_bus_vtable>> vtables_;
