@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/accessibility/atspi/atspi_names.h"
+
 namespace platform::accessibility::atspi {
 namespace {
 

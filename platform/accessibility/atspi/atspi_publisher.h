@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/accessibility/accessible_tree.h"
-#include "platform/accessibility/atspi/atspi_names.h"
 #include "platform/accessibility/atspi/atspi_objects.h"
 #include "platform/accessibility/atspi/bus_connection.h"
 
