@@ -141,6 +141,34 @@ TEST(Application, HandlerExceptionsAreReportedAndTheLoopGoesOn) {
   EXPECT_EQ(Application->ComponentCount(), 0U);
 }
 
+// The pointer's moves over the window and its leaving it reach the form, whose button under
+// the pointer follows them.
+TEST(Application, ThePointerMovingAndLeavingReachesTheButton) {
+  Libraries libs(testing_support::TestFormResources());
+  RequireDerivedFormResource = true;
+  Application->CreateForm(TestForm);
+  std::vector<bool> hot;
+  const auto record = [&hot](const platform::HeadlessBackend& screen) {
+    hot.push_back(screen.WindowOf(TestForm->Trigger->Handle()).look.hot);
+  };
+  libs.backend->SetScript({
+      [&](platform::HeadlessBackend& screen) {
+        record(screen);
+        screen.MoveMouse({30, 15});
+      },
+      [&](platform::HeadlessBackend& screen) {
+        record(screen);
+        screen.MouseLeavesForm();
+      },
+      [&](platform::HeadlessBackend& screen) {
+        record(screen);
+        screen.CloseForm();
+      },
+  });
+  Application->Run();
+  EXPECT_EQ(hot, (std::vector<bool>{false, true, false}));
+}
+
 // A source that asks to wake for one descriptor or after 50 ms, and records its runs.
 class TRecordingSource final : public TEventSource {
  public:
