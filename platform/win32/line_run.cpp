@@ -7,7 +7,7 @@
 namespace platform {
 namespace {
 
-// Lines per PolyPolyline call; their points stay on the stack (4 KiB).
+// Lines per PolyPolyline call; their points stay on the stack (8 KiB).
 constexpr std::size_t kLinesPerCall = 512;
 
 constexpr std::array<DWORD, kLinesPerCall> kTwoPointsEach = [] {
