@@ -205,7 +205,7 @@ void HeadlessBackend::SetButtonLook(Handle button, ButtonLook look) {
 }
 
 // Rasterizes the whole line and drops its pixels one by one: the plain way, against which the
-// tests hold the X11 backend's clipping once per line.
+// tests hold the X11 and Wayland backends, which clip each line once (raster/line_mask.h).
 void HeadlessBackend::DrawLines(const DrawTarget& target,
                                 std::span<const LineSegment> lines) noexcept {
   const auto& [form, origin, clip, color] = target;
