@@ -157,10 +157,7 @@ class Rendering {
   static void Compose(const std::vector<Glyph>& glyphs, CaptionPixels& caption) {
     if (glyphs.empty()) return;
     Rect box = glyphs.front().box;
-    for (const Glyph& glyph : glyphs) {
-      box = {std::min(box.left, glyph.box.left), std::min(box.top, glyph.box.top),
-             std::max(box.right, glyph.box.right), std::max(box.bottom, glyph.box.bottom)};
-    }
+    for (const Glyph& glyph : glyphs) box = box.Union(glyph.box);
     caption.box = box;
     caption.coverage.assign(static_cast<std::size_t>(box.Width()) * box.Height(), 0);
     for (const Glyph& glyph : glyphs) {
