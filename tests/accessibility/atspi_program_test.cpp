@@ -166,7 +166,10 @@ TEST(AtspiProgram, ShowsTheWindowAndItsButtonAndClicksIt) {
       Extents(x11_tests::kButton) +
       "\n"
       "at the window's centre canvas, inside the frame True\n"
-      "at the button's centre None, inside the frame False\n";
+      "at the button's centre None, inside the frame False\n"
+      "frame layer window\n"
+      "child 0 push button at 240,520 in the frame, 107x32, layer widget\n"
+      "child 1 canvas at 8,8 in the frame, 585x497, layer widget\n";
   EXPECT_EQ(run.session.Client({"tree", kName}).output, expected);
 
   const CommandResult click = run.session.Client({"click", kName});

@@ -2,7 +2,8 @@
 # python3): it finds an application by name and reports what it sees, one fact per line, for
 # the test that runs it.
 #
-#   atspi_client.py tree NAME          the application's tree: role, name, states, extents
+#   atspi_client.py tree NAME          the application's tree: role, name, states, extents,
+#                                      and where the frame's children are in it
 #   atspi_client.py appears NAME SECS  waits until the application is there
 #   atspi_client.py leaves NAME SECS   waits until it is gone
 #   atspi_client.py absent NAME PID    whether it is absent now, and process PID has no
@@ -109,6 +110,25 @@ def report_button_place(app):
                frame.contains(x, y, pyatspi.DESKTOP_COORDS)))
 
 
+# AT-SPI2's coordinates relative to the parent, which pyatspi names no constant for.
+PARENT_COORDS = 2
+
+
+# The frame's layer, and each of its children's place among them, position in the frame,
+# size and layer.
+def report_children(app):
+    layers = {pyatspi.LAYER_WINDOW: "window", pyatspi.LAYER_WIDGET: "widget"}
+    frame = app.getChildAtIndex(0)
+    print("frame layer %s" % layers.get(frame.queryComponent().getLayer()))
+    for child in frame:
+        component = child.queryComponent()
+        x, y = component.getPosition(PARENT_COORDS)
+        width, height = component.getSize()
+        print("child %d %s at %d,%d in the frame, %dx%d, layer %s" %
+              (child.getIndexInParent(), child.getRoleName(), x, y, width, height,
+               layers.get(component.getLayer())))
+
+
 def button_of(app):
     return pyatspi.findDescendant(app, lambda a: a.getRole() == pyatspi.ROLE_PUSH_BUTTON)
 
@@ -184,6 +204,7 @@ def main(command, name, *rest):
         print("toolkit %s %s" % (app.get_toolkit_name(), app.get_toolkit_version()))
         report(app, 0)
         report_button_place(app)
+        report_children(app)
         return True
     if command == "click":
         done = button_of(app).queryAction().doAction(0)
