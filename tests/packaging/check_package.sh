@@ -82,7 +82,7 @@ check_hardening() {  # binary
 check_loaded_libraries() {  # deb binary
   wanted="$(dpkg-deb -f "$1" Depends), $(dpkg-deb -f "$1" Recommends)"
   echo "Recommends: $(dpkg-deb -f "$1" Recommends)"
-  for library in $(strings "$2" | grep -oE '^lib[a-z0-9_+-]+\.so\.[0-9]+$' | sort -u); do
+  for library in $(strings "$2" | grep -oE '^lib[A-Za-z0-9_+-]+\.so\.[0-9]+$' | sort -u); do
     package=$(dpkg-query -S "*/$library" 2>/dev/null | head -n 1 | sed 's/:.*//')
     [ -n "$package" ] || { fail "no package holds $library, which the program loads"; continue; }
     echo "$wanted" | tr ',' '\n' | grep -q "^ *$package\( \|$\)" ||
