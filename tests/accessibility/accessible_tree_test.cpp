@@ -3,6 +3,7 @@
 // what the tree reports as focus, activation, size, place and caption change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -249,6 +250,34 @@ TEST(AccessibleTree, DefaultActionRunsFromTheEventLoopAsSpaceWould) {
   shown.tree.reset();
   shown.Process();
   EXPECT_EQ(TreeForm->clicks.size(), 1U);
+}
+
+// A control that joins the form joins the tree, after the controls there, with its states
+// reported at once; the others keep their nodes.
+TEST(AccessibleTree, TakesInControlsThatJoin) {
+  ShownTreeForm shown;
+  AccessibleTree& tree = shown.MakeTree();
+  const NodeId form = tree.Children(platform::accessibility::kApplicationNode)[0];
+  const std::vector<NodeId> before = tree.Children(form);
+  auto* joined = new TButton(TreeForm);
+  joined->SetCaption("Joined");
+  joined->SetLeft(80);
+  joined->SetTop(10);
+  joined->SetWidth(50);
+  joined->SetHeight(20);
+  joined->SetTabStop(true);
+  joined->SetParent(TreeForm);
+  const std::vector<NodeId> after = tree.Children(form);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
+  const NodeId node = after.back();
+  EXPECT_EQ(tree.Parent(node), form);
+  EXPECT_EQ(tree.Role(node), TAccessibleRole::kPushButton);
+  EXPECT_EQ(tree.Name(node), "Joined");
+  EXPECT_EQ(tree.ScreenBounds(node), Rect::FromBounds(110, 50, 50, 20));
+  EXPECT_EQ(shown.observer.Take(),
+            (std::vector<std::string>{"children Window", "enabled on Joined", "focusable on Joined",
+                                      "showing on Joined", "visible on Joined"}));
 }
 
 // Controls that leave the form leave the tree; a freed form goes with its nodes, and a tree
