@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -181,6 +182,26 @@ TEST(AtspiProgram, ShowsTheWindowAndItsButtonAndClicksIt) {
   EXPECT_TRUE(shown.pixels == after_return.pixels) << "the click draws what Return draws";
   run.x.SendDeleteWindow(run.window);
   EXPECT_TRUE(x11_tests::ExitsCleanly(*run.program, kPatience)) << "closing it leaves the bus";
+}
+
+// Enlarged, the window tells a screen reader listening of its new bounds, then of the button
+// that has come into view.
+TEST(AtspiProgram, TellsOfTheWindowsNewSizeAndWhatComesIntoView) {
+  AccessibleProgram run(PrivateSession::Bus::kSessionBus, true);
+  ASSERT_NE(run.window, 0U);
+  ASSERT_EQ(run.session.Client({"appears", kName, "10"}).status, 0);
+  const std::string ready = run.session.Folder() + "/listening";
+  CommandResult changes;
+  std::thread listener([&] { changes = run.session.Client({"changes", kName, ready, "2", "10"}); });
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (!std::filesystem::exists(ready) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  run.x.Resize(run.window, {400, 600});
+  listener.join();
+  EXPECT_EQ(changes.output,
+            "object:bounds-changed 0 Form1\n"
+            "object:state-changed:showing 1 Fractal\n");
 }
 
 // Orca, started after the program, turns accessibility on, and speaks the window and the

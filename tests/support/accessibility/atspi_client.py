@@ -14,6 +14,8 @@
 #   atspi_client.py focus-time NAME FILE SECS  listens, writes FILE once it does, and prints
 #                                      the monotonic clock's time (s) of the application's
 #                                      first focus event
+#   atspi_client.py changes NAME FILE COUNT SECS  listens, writes FILE once it does, and
+#                                      reports the first COUNT changes of bounds and showing
 #
 # Exit status 0 when what was asked for holds, 1 when it does not.
 import sys
@@ -166,6 +168,33 @@ def announced(name, seconds):
     return bool(seen) and seen[-1].startswith("focus")
 
 
+# Listens for the changes of bounds and of showing that `name` reports, writes FILE once it
+# does, and reports them until it has `count` of them or `seconds` have passed.
+def changes(name, ready_file, count, seconds):
+    loop = GLib.MainLoop()
+    seen = []
+
+    def on_event(event):
+        try:
+            if event.source.getApplication().name != name:
+                return
+            seen.append("%s %d %s" % (event.type, event.detail1, event.source.name))
+        except Exception as error:  # a source gone meanwhile
+            seen.append("unreadable event %s: %s" % (event.type, error))
+        if len(seen) >= count:
+            loop.quit()
+
+    pyatspi.Registry.registerEventListener(on_event, "object:bounds-changed",
+                                           "object:state-changed:showing")
+    with open(ready_file, "w"):
+        pass
+    GLib.timeout_add(int(seconds * 1000), loop.quit)
+    loop.run()
+    for line in seen:
+        print(line)
+    return len(seen) >= count
+
+
 def focus_time(name, ready_file, seconds):
     loop = GLib.MainLoop()
     times = []
@@ -190,6 +219,8 @@ def main(command, name, *rest):
         return announced(name, float(rest[0]))
     if command == "focus-time":
         return focus_time(name, rest[0], float(rest[1]))
+    if command == "changes":
+        return changes(name, rest[0], int(rest[1]), float(rest[2]))
     if command == "appears":
         return wait_for(name, True, float(rest[0]))
     if command == "leaves":
