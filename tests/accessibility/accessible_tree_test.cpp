@@ -167,7 +167,8 @@ TEST(AccessibleTree, EachNodeSaysWhatItIsWhereAndInWhatState) {
   EXPECT_TRUE(shown.observer.Take().empty()) << "making the tree reports nothing";
 }
 
-// Each change of the window, in the order an assistive technology expects the reports.
+// Each change of the window, in the order an assistive technology expects the reports; the
+// window system telling again of the size or the place the window has is no change.
 TEST(AccessibleTree, ReportsWhatChangesAsItHappens) {
   using Input = std::function<void(ShownTreeForm&)>;
   const struct {
@@ -201,6 +202,16 @@ TEST(AccessibleTree, ReportsWhatChangesAsItHappens) {
          s.screen->MoveForm({300, 400});
        },
        {"bounds Window"}},
+      {"the size it has, reported again",
+       [](ShownTreeForm& s) {
+         s.screen->ResizeForm({200, 200});
+       },
+       {}},
+      {"the place it has, reported again",
+       [](ShownTreeForm& s) {
+         s.screen->MoveForm({300, 400});
+       },
+       {}},
       {"a caption changes",
        [](ShownTreeForm&) { TreeForm->Press->SetCaption("Pressed"); },
        {"name Pressed"}},
