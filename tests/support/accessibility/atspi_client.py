@@ -142,8 +142,10 @@ def set_enabled(on):
         None, Gio.DBusCallFlags.NONE, -1, None)
 
 
-# The events come from an application that is not registered yet when listening starts.
-def announced(name, seconds):
+# Listens for the events `types` of application `name`, then calls `start`, and prints each
+# event heard as "TYPE DETAIL1 SOURCE" once `enough(event, seen)` holds or `seconds` have
+# passed; returns them.
+def listen(name, types, start, enough, seconds):
     loop = GLib.MainLoop()
     seen = []
 
@@ -154,44 +156,33 @@ def announced(name, seconds):
             seen.append("%s %d %s" % (event.type, event.detail1, event.source.name))
         except Exception as error:  # a source gone meanwhile
             seen.append("unreadable event %s: %s" % (event.type, error))
-        if event.type.startswith("focus"):
+        if enough(event, seen):
             loop.quit()
 
-    pyatspi.Registry.registerEventListener(
-        on_event, "window:activate", "window:deactivate", "object:state-changed:active",
-        "object:state-changed:focused", "focus:")
-    set_enabled(True)
+    pyatspi.Registry.registerEventListener(on_event, *types)
+    start()
     GLib.timeout_add(int(seconds * 1000), loop.quit)
     loop.run()
     for line in seen:
         print(line)
+    return seen
+
+
+# The events come from an application that is not registered yet when listening starts.
+def announced(name, seconds):
+    seen = listen(name, ("window:activate", "window:deactivate", "object:state-changed:active",
+                         "object:state-changed:focused", "focus:"),
+                  lambda: set_enabled(True), lambda event, _: event.type.startswith("focus"),
+                  seconds)
     return bool(seen) and seen[-1].startswith("focus")
 
 
 # Listens for the changes of bounds and of showing that `name` reports, writes FILE once it
 # does, and reports them until it has `count` of them or `seconds` have passed.
 def changes(name, ready_file, count, seconds):
-    loop = GLib.MainLoop()
-    seen = []
-
-    def on_event(event):
-        try:
-            if event.source.getApplication().name != name:
-                return
-            seen.append("%s %d %s" % (event.type, event.detail1, event.source.name))
-        except Exception as error:  # a source gone meanwhile
-            seen.append("unreadable event %s: %s" % (event.type, error))
-        if len(seen) >= count:
-            loop.quit()
-
-    pyatspi.Registry.registerEventListener(on_event, "object:bounds-changed",
-                                           "object:state-changed:showing")
-    with open(ready_file, "w"):
-        pass
-    GLib.timeout_add(int(seconds * 1000), loop.quit)
-    loop.run()
-    for line in seen:
-        print(line)
+    seen = listen(name, ("object:bounds-changed", "object:state-changed:showing"),
+                  lambda: open(ready_file, "w").close(), lambda _, seen: len(seen) >= count,
+                  seconds)
     return len(seen) >= count
 
 
