@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/backend.h"
+#include "platform/wayland/mask_row.h"
 
 namespace platform::wayland {
 namespace {
@@ -79,16 +80,15 @@ void WindowImage::Plot(const LineMask& mask, Point origin, Rgb color) {
   const std::uint32_t pixel = PixelOf(color);
   const PixelView view = Back();
   for (std::int32_t y = bounds.top; y < bounds.bottom; ++y) {
+    if (scale_ == 1) {
+      SetMaskRow(mask.Row(y), mask.Extent().width, &view.At({origin.x, origin.y + y}), pixel);
+      continue;
+    }
     const std::uint32_t* words = mask.Row(y);
-    std::uint32_t* row = scale_ == 1 ? &view.At({origin.x, origin.y + y}) : nullptr;
     for (std::size_t word = 0; word < mask.RowWords(); ++word) {
       for (std::uint32_t bits = words[word]; bits != 0; bits &= bits - 1) {
         const auto x = static_cast<std::int32_t>(word * 32) + std::countr_zero(bits);
-        if (row != nullptr) {
-          row[x] = pixel;
-        } else {
-          SetPixel(view, {origin.x + x, origin.y + y}, pixel);
-        }
+        SetPixel(view, {origin.x + x, origin.y + y}, pixel);
       }
     }
   }

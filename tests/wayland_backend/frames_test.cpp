@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/raster/line_mask.h"
+#include "platform/raster/line_raster.h"
 #include "platform/raster/pixel_image.h"
 #include "platform/wayland/window_image.h"
 #include "tests/wayland_backend/frame_buffers.h"
@@ -34,6 +36,22 @@ class Frames {
       for (std::int32_t x = inside.left; x < inside.right; ++x) {
         expected_.View().At({x, y}) = PixelOf(color);
       }
+    }
+  }
+  // Lines from `from` to each of `to` in `color`, plotted from a mask at `origin`.
+  void Lines(Point origin, Point from, std::initializer_list<Point> to, Rgb color) {
+    const Size size = expected_.GetSize();
+    const Rect area{-origin.x, -origin.y, size.width - origin.x, size.height - origin.y};
+    LineMask mask;
+    mask.Reset(area);
+    std::vector<LineSegment> lines;
+    for (const Point end : to) lines.push_back({from, end});
+    mask.Add(lines);
+    image_.Plot(mask, {origin.x + area.left, origin.y + area.top}, color);
+    for (const LineSegment& line : lines) {
+      ForEachLinePixelIn(line.from, line.to, area, [&](Point p) {
+        expected_.View().At({origin.x + p.x, origin.y + p.y}) = PixelOf(color);
+      });
     }
   }
   void Resize(Size size) {
@@ -90,6 +108,44 @@ TEST(WindowFrames, EachFrameHoldsTheWholeImageWhateverTheCompositorStillHas) {
   frames.Release(second);
   frames.Square({0, 0}, {1, 1, 1});
   frames.Present();
+  EXPECT_EQ(frames.Made(), 3);
+}
+
+// A compositor that keeps the frame shown until the next comes (sway) has each buffer miss one
+// frame: its lines and placed pixels, over each other, are caught up with, and so are two
+// frames missed with a third buffer, and a new image.
+TEST(WindowFrames, LinesAndPlacedPixelsAreCaughtUpWithInTheirOrder) {
+  Frames frames({70, 50});
+  const auto draw = [&frames](int i) {
+    const auto shade = static_cast<std::uint8_t>(20 + 20 * i);
+    frames.Lines({3, 2}, {i * 7, 1}, {{60, 45 - i * 4}, {10, 48}, {-5, 30}}, {shade, 0, 0});
+    frames.Square({i * 9 % 63, 40 - i * 6 % 40}, {0, shade, 0});  // over lines, old and new
+    frames.Lines({-4, 6}, {i * 10 % 70, 44}, {{69 - i * 3, 0}}, {0, 0, shade});  // over it
+  };
+  const FrameBuffer* held = frames.Present();
+  for (int i = 0; i < 6; ++i) {
+    draw(i);
+    const FrameBuffer* next = frames.Present();
+    frames.Release(held);
+    held = next;
+  }
+  EXPECT_EQ(frames.Made(), 2);
+  draw(6);
+  const FrameBuffer* also_held = frames.Present();
+  draw(7);
+  const FrameBuffer* third = frames.Present();
+  frames.Release(held);
+  frames.Release(also_held);
+  draw(8);  // into a buffer that missed two frames
+  held = frames.Present();
+  frames.Release(third);
+  frames.Resize({70, 50});
+  draw(9);
+  const FrameBuffer* reset = frames.Present();
+  frames.Release(held);
+  draw(10);  // into a buffer that missed the new image
+  frames.Present();
+  frames.Release(reset);
   EXPECT_EQ(frames.Made(), 3);
 }
 
