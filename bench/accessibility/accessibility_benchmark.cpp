@@ -57,9 +57,9 @@ void Run(const std::string& program_path, const std::string& display, PrivateSes
   const std::string ready = session.Folder() + "/listening";
   std::filesystem::remove(ready);
   accessibility_tests::CommandResult focus;
-  std::thread listener;
+  std::jthread listener;
   if (listen) {
-    listener = std::thread([&] {
+    listener = std::jthread([&] {
       focus = session.Client({"focus-time", "pentagon-fractal", ready, "10"});
     });
     const auto deadline = Clock::now() + kPatience;

@@ -192,7 +192,9 @@ TEST(AtspiProgram, TellsOfTheWindowsNewSizeAndWhatComesIntoView) {
   ASSERT_EQ(run.session.Client({"appears", kName, "10"}).status, 0);
   const std::string ready = run.session.Folder() + "/listening";
   CommandResult changes;
-  std::thread listener([&] { changes = run.session.Client({"changes", kName, ready, "2", "10"}); });
+  std::jthread listener([&] {
+    changes = run.session.Client({"changes", kName, ready, "2", "10"});
+  });
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (!std::filesystem::exists(ready) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(10ms);
