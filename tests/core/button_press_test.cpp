@@ -256,4 +256,25 @@ TEST_P(ButtonLookSteps, FollowsThePointerPressesAndWindow) {
 INSTANTIATE_TEST_SUITE_P(Steps, ButtonLookSteps, testing::ValuesIn(kLookCases),
                          [](const auto& test) { return test.param.name; });
 
+// A press dragged onto another button and released there: while the press holds the pointer
+// the other button stays as it is, and from the release on it is the one under the pointer.
+TEST(ButtonRelease, OverAnotherButtonMakesThatOneHot) {
+  testing_support::HeadlessForm form({120, 90});
+  TButton& button = form.Add<TButton>(kButton);
+  TButton& other = form.Add<TButton>(kOtherButton);
+  form.Show();
+  TForm& core = form.Form();
+  core.HandleActivation(true);
+  const auto hot = [&form](const TButton& b) {
+    return form.Screen().WindowOf(b.Handle()).look.hot;
+  };
+  constexpr Point kOnOther{40, 62};
+  core.HandleMouseDown(kInside);
+  core.HandleMouseMove(kOnOther);
+  EXPECT_FALSE(hot(other)) << "while the press holds the pointer";
+  core.HandleMouseUp(kOnOther);
+  EXPECT_TRUE(hot(other)) << "after the release over it";
+  EXPECT_FALSE(hot(button));
+}
+
 }  // namespace
