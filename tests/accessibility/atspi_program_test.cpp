@@ -59,15 +59,23 @@ std::string Extents(const Rect& r) {
          "," + std::to_string(r.Height());
 }
 
+// How the program meets the session's accessibility: off, on from the start, or off but with
+// the accessibility bus named to the program in AT_SPI_BUS_ADDRESS.
+enum class Start { kOff, kOn, kBusNamed };
+
 // The program on an X server of its own, in a session of its own.
 class AccessibleProgram {
  public:
-  explicit AccessibleProgram(PrivateSession::Bus bus, bool enabled_at_start = false)
+  explicit AccessibleProgram(PrivateSession::Bus bus, Start start = Start::kOff)
       : session(bus, server.DisplayName()), x(server.DisplayName()) {
-    if (enabled_at_start) session.SetStatus("IsEnabled", true);
+    if (start == Start::kOn) session.SetStatus("IsEnabled", true);
+    std::vector<std::string> environment = session.Environment();
+    if (start == Start::kBusNamed) {
+      environment.push_back("AT_SPI_BUS_ADDRESS=" + session.AccessibilityBusAddress());
+    }
     program = std::make_unique<x11_tests::ProgramProcess>(
         x11_tests::ProgramCommand(), server.DisplayName(),
-        x11_tests::ProgramOptions{.arguments = {}, .environment = session.Environment()});
+        x11_tests::ProgramOptions{.arguments = {}, .environment = environment});
     window = x.WaitForWindowOf(program->Pid(), kPatience);
   }
 
@@ -138,10 +146,19 @@ TEST(AtspiProgram, AppearsWhenTurnedOnAndLeavesWhenTurnedOff) {
   EXPECT_TRUE(x11_tests::ExitsCleanly(*run.program, kPatience));
 }
 
+// Named the accessibility bus, the program is there from the start, though the session's
+// status says off.
+TEST(AtspiProgram, PublishesOnTheBusItIsNamedWhateverTheStatus) {
+  AccessibleProgram run(PrivateSession::Bus::kSessionBus, Start::kBusNamed);
+  ASSERT_NE(run.window, 0U);
+  EXPECT_EQ(run.session.Client({"appears", kName, "10"}).status, 0)
+      << "not there with accessibility off";
+}
+
 // On from the start: the window, its button and the paint box with their roles, states and
 // places on the screen, and the button's action, which draws what Return draws.
 TEST(AtspiProgram, ShowsTheWindowAndItsButtonAndClicksIt) {
-  AccessibleProgram run(PrivateSession::Bus::kSessionBus, true);
+  AccessibleProgram run(PrivateSession::Bus::kSessionBus, Start::kOn);
   ASSERT_NE(run.window, 0U);
   ASSERT_TRUE(run.x.WaitForFocus(run.window, kPatience));
   ASSERT_EQ(run.session.Client({"appears", kName, "10"}).status, 0);
@@ -187,7 +204,7 @@ TEST(AtspiProgram, ShowsTheWindowAndItsButtonAndClicksIt) {
 // Enlarged, the window tells a screen reader listening of its new bounds, then of the button
 // that has come into view.
 TEST(AtspiProgram, TellsOfTheWindowsNewSizeAndWhatComesIntoView) {
-  AccessibleProgram run(PrivateSession::Bus::kSessionBus, true);
+  AccessibleProgram run(PrivateSession::Bus::kSessionBus, Start::kOn);
   ASSERT_NE(run.window, 0U);
   ASSERT_EQ(run.session.Client({"appears", kName, "10"}).status, 0);
   const std::string ready = run.session.Folder() + "/listening";

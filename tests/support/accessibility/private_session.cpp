@@ -148,6 +148,21 @@ void PrivateSession::SetStatus(const std::string& property, bool on) {
   if (result.status != 0) throw std::runtime_error("cannot set " + property);
 }
 
+// dbus-send prints the reply's one string as: string "ADDRESS".
+std::string PrivateSession::AccessibilityBusAddress() {
+  const CommandResult result =
+      RunCommand({PENTAGON_DBUS_SEND, "--session", "--print-reply", "--dest=org.a11y.Bus",
+                  "/org/a11y/bus", "org.a11y.Bus.GetAddress"},
+                 environment_, 5s);
+  const std::string::size_type start = result.output.find("string \"");
+  const std::string::size_type end =
+      start == std::string::npos ? start : result.output.find('"', start + 8);
+  if (result.status != 0 || end == std::string::npos) {
+    throw std::runtime_error("no accessibility bus address: " + result.output);
+  }
+  return result.output.substr(start + 8, end - start - 8);
+}
+
 CommandResult PrivateSession::Client(const std::vector<std::string>& arguments) {
   std::vector<std::string> command{PENTAGON_PYTHON3, PENTAGON_ATSPI_CLIENT};
   command.insert(command.end(), arguments.begin(), arguments.end());

@@ -43,6 +43,8 @@ class PrivateSession {
 
   // Sets org.a11y.Status's IsEnabled (or another of its properties) as a screen reader does.
   void SetStatus(const std::string& property, bool on);
+  // The address of the accessibility bus, as the launcher gives it.
+  std::string AccessibilityBusAddress();
   // Runs atspi_client.py with `arguments`.
   CommandResult Client(const std::vector<std::string>& arguments);
   // Stops the launcher with its accessibility bus, then the session bus, as a session that
