@@ -54,4 +54,23 @@ TEST(HeadlessSurface, PixelsOffTheScreenStayBackgroundThroughDrawingAndResizing)
   EXPECT_EQ(backend.PixelAt({1000, 1070}), kBackground);
 }
 
+// Moved partly off the screen and back, the form keeps the pixels that stayed on the screen;
+// what went off comes back as background.
+TEST(HeadlessSurface, MovingKeepsOnlyWhatStaysOnTheScreen) {
+  HeadlessBackend backend({});
+  const platform::Handle form = backend.CreateForm(
+      {.caption = "", .client_bounds = {0, 0, 200, 100}, .background = kBackground});
+  backend.ShowForm(form, platform::kNoHandle);
+  const platform::LineSegment line[] = {{{0, 50}, {200, 50}}};
+  backend.DrawLines({.form = form, .origin = {0, 0}, .clip = {0, 0, 200, 100}, .color = kInk},
+                    line);
+  backend.MoveForm({-150, 0});
+  EXPECT_EQ(backend.PixelAt({149, 50}), kBackground) << "off the screen";
+  EXPECT_EQ(backend.PixelAt({150, 50}), kInk);
+  backend.MoveForm({0, 0});
+  EXPECT_EQ(backend.PixelAt({149, 50}), kBackground) << "back on the screen";
+  EXPECT_EQ(backend.PixelAt({150, 50}), kInk);
+  EXPECT_EQ(backend.WindowOf(form).bounds, (Rect{0, 0, 200, 100}));
+}
+
 }  // namespace
