@@ -1,61 +1,41 @@
 #include "platform/text/font_libraries.h"
 
-#include <dlfcn.h>
-
 namespace platform::text {
-namespace {
 
 // The sonames of the libraries' current ABI, as Debian and every other distribution ship them.
-constexpr char kFontconfig[] = "libfontconfig.so.1";
-constexpr char kFreeType[] = "libfreetype.so.6";
-
-template <class Function>
-bool Find(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
-}  // namespace
+FontLibraries::FontLibraries() : fontconfig_("libfontconfig.so.1"), freetype_("libfreetype.so.6") {}
 
 std::unique_ptr<FontLibraries> FontLibraries::Load() {
   std::unique_ptr<FontLibraries> libraries(new FontLibraries);
-  libraries->fontconfig_ = dlopen(kFontconfig, RTLD_NOW | RTLD_LOCAL);
-  libraries->freetype_ = dlopen(kFreeType, RTLD_NOW | RTLD_LOCAL);
-  if (libraries->fontconfig_ == nullptr || libraries->freetype_ == nullptr ||
-      !libraries->Resolve()) {
+  if (!libraries->fontconfig_.IsOpen() || !libraries->freetype_.IsOpen() || !libraries->Resolve()) {
     return nullptr;
   }
   return libraries;
 }
 
 bool FontLibraries::Resolve() {
-  void* fc = fontconfig_;
-  void* ft = freetype_;
-  return Find(fc, "FcInitLoadConfigAndFonts", InitLoadConfigAndFonts) &&
-         Find(fc, "FcConfigDestroy", ConfigDestroy) && Find(fc, "FcFini", Fini) &&
-         Find(fc, "FcPatternCreate", PatternCreate) &&
-         Find(fc, "FcPatternDestroy", PatternDestroy) &&
-         Find(fc, "FcPatternAddString", PatternAddString) &&
-         Find(fc, "FcPatternAddDouble", PatternAddDouble) &&
-         Find(fc, "FcPatternGetString", PatternGetString) &&
-         Find(fc, "FcPatternGetInteger", PatternGetInteger) &&
-         Find(fc, "FcPatternGetBool", PatternGetBool) &&
-         Find(fc, "FcPatternGetCharSet", PatternGetCharSet) &&
-         Find(fc, "FcConfigSubstitute", ConfigSubstitute) &&
-         Find(fc, "FcDefaultSubstitute", DefaultSubstitute) && Find(fc, "FcFontSort", FontSort) &&
-         Find(fc, "FcFontRenderPrepare", FontRenderPrepare) &&
-         Find(fc, "FcFontSetDestroy", FontSetDestroy) &&
-         Find(fc, "FcCharSetHasChar", CharSetHasChar) &&
-         Find(ft, "FT_Init_FreeType", InitFreeType) && Find(ft, "FT_Done_FreeType", DoneFreeType) &&
-         Find(ft, "FT_New_Face", NewFace) && Find(ft, "FT_Done_Face", DoneFace) &&
-         Find(ft, "FT_Set_Pixel_Sizes", SetPixelSizes) &&
-         Find(ft, "FT_Get_Char_Index", GetCharIndex) && Find(ft, "FT_Load_Glyph", LoadGlyph) &&
-         Find(ft, "FT_Render_Glyph", RenderGlyph);
+  const posix::SharedLibrary& fc = fontconfig_;
+  const posix::SharedLibrary& ft = freetype_;
+  return fc.Find("FcInitLoadConfigAndFonts", InitLoadConfigAndFonts) &&
+         fc.Find("FcConfigDestroy", ConfigDestroy) && fc.Find("FcFini", Fini) &&
+         fc.Find("FcPatternCreate", PatternCreate) && fc.Find("FcPatternDestroy", PatternDestroy) &&
+         fc.Find("FcPatternAddString", PatternAddString) &&
+         fc.Find("FcPatternAddDouble", PatternAddDouble) &&
+         fc.Find("FcPatternGetString", PatternGetString) &&
+         fc.Find("FcPatternGetInteger", PatternGetInteger) &&
+         fc.Find("FcPatternGetBool", PatternGetBool) &&
+         fc.Find("FcPatternGetCharSet", PatternGetCharSet) &&
+         fc.Find("FcConfigSubstitute", ConfigSubstitute) &&
+         fc.Find("FcDefaultSubstitute", DefaultSubstitute) && fc.Find("FcFontSort", FontSort) &&
+         fc.Find("FcFontRenderPrepare", FontRenderPrepare) &&
+         fc.Find("FcFontSetDestroy", FontSetDestroy) &&
+         fc.Find("FcCharSetHasChar", CharSetHasChar) && ft.Find("FT_Init_FreeType", InitFreeType) &&
+         ft.Find("FT_Done_FreeType", DoneFreeType) && ft.Find("FT_New_Face", NewFace) &&
+         ft.Find("FT_Done_Face", DoneFace) && ft.Find("FT_Set_Pixel_Sizes", SetPixelSizes) &&
+         ft.Find("FT_Get_Char_Index", GetCharIndex) && ft.Find("FT_Load_Glyph", LoadGlyph) &&
+         ft.Find("FT_Render_Glyph", RenderGlyph);
 }
 
-FontLibraries::~FontLibraries() {
-  if (fontconfig_ != nullptr) dlclose(fontconfig_);
-  if (freetype_ != nullptr) dlclose(freetype_);
-}
+FontLibraries::~FontLibraries() = default;
 
 }  // namespace platform::text

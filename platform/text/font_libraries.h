@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include "platform/posix/shared_library.h"
+
 namespace platform::text {
 
 class FontLibraries {
@@ -56,11 +58,11 @@ class FontLibraries {
   decltype(&FT_Render_Glyph) RenderGlyph = nullptr;
 
  private:
-  FontLibraries() = default;
+  FontLibraries();
   bool Resolve();
 
-  void* fontconfig_ = nullptr;
-  void* freetype_ = nullptr;
+  posix::SharedLibrary fontconfig_;
+  posix::SharedLibrary freetype_;
 };
 
 }  // namespace platform::text

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "platform/posix/shared_library.h"
+
 namespace platform::wayland {
 
 class CursorLibrary {
@@ -22,9 +24,9 @@ class CursorLibrary {
   decltype(&wl_cursor_image_get_buffer) ImageGetBuffer = nullptr;
 
  private:
-  CursorLibrary() = default;
+  CursorLibrary();
 
-  void* library_ = nullptr;
+  posix::SharedLibrary library_;
 };
 
 }  // namespace platform::wayland

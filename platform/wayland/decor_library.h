@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "platform/posix/shared_library.h"
+
 namespace platform::wayland {
 
 class DecorLibrary {
@@ -33,10 +35,10 @@ class DecorLibrary {
   decltype(&libdecor_configuration_get_window_state) ConfigurationGetWindowState = nullptr;
 
  private:
-  DecorLibrary() = default;
+  explicit DecorLibrary(const char* name) : library_(name) {}
   bool Resolve();
 
-  void* library_ = nullptr;
+  posix::SharedLibrary library_;
 };
 
 }  // namespace platform::wayland

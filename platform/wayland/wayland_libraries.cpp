@@ -1,43 +1,29 @@
 #include "platform/wayland/wayland_libraries.h"
 
-#include "platform/wayland/library_symbols.h"
-
 #include "platform/backend.h"
 
 namespace platform::wayland {
 namespace {
 
-// The soname of the library's current ABI, as Debian and every other distribution ship it.
-constexpr char kClient[] = "libwayland-client.so.0";
-
-void* Open(const char* soname) {
-  void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* why = dlerror();
-    throw EBackendError(std::string("cannot load ") + soname + ": " +
-                        (why != nullptr ? why : "not found"));
-  }
-  return library;
-}
-
 template <class Function>
-void Find(void* library, const char* name, Function& function) {
-  if (!FindFunction(library, name, function)) {
-    throw EBackendError(std::string("no function ") + name);
-  }
+void Find(const posix::SharedLibrary& library, const char* name, Function& function) {
+  if (!library.Find(name, function)) throw EBackendError(std::string("no function ") + name);
 }
 
 }  // namespace
 
+// The soname of the library's current ABI, as Debian and every other distribution ship it.
+WaylandLibraries::WaylandLibraries() : client_("libwayland-client.so.0") {}
+
 std::unique_ptr<WaylandLibraries> WaylandLibraries::Load() {
   std::unique_ptr<WaylandLibraries> libraries(new WaylandLibraries);
-  libraries->client_ = Open(kClient);
+  if (!libraries->client_.IsOpen()) throw EBackendError(libraries->client_.Failure());
   libraries->Resolve();
   return libraries;
 }
 
 void WaylandLibraries::Resolve() {
-  void* wl = client_;
+  const posix::SharedLibrary& wl = client_;
   Find(wl, "wl_display_connect", DisplayConnect);
   Find(wl, "wl_display_disconnect", DisplayDisconnect);
   Find(wl, "wl_display_get_fd", DisplayGetFd);
@@ -55,8 +41,6 @@ void WaylandLibraries::Resolve() {
   Find(wl, "wl_proxy_get_version", ProxyGetVersion);
 }
 
-WaylandLibraries::~WaylandLibraries() {
-  if (client_ != nullptr) dlclose(client_);
-}
+WaylandLibraries::~WaylandLibraries() = default;
 
 }  // namespace platform::wayland

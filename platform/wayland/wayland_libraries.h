@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/posix/shared_library.h"
+
 namespace platform::wayland {
 
 class WaylandLibraries {
@@ -84,10 +86,10 @@ class WaylandLibraries {
   decltype(&wl_proxy_get_version) ProxyGetVersion = nullptr;
 
  private:
-  WaylandLibraries() = default;
+  WaylandLibraries();
   void Resolve();
 
-  void* client_ = nullptr;
+  posix::SharedLibrary client_;
 };
 
 }  // namespace platform::wayland

@@ -1,7 +1,5 @@
 #include "platform/wayland/xkb_library.h"
 
-#include "platform/wayland/library_symbols.h"
-
 namespace platform::wayland {
 namespace {
 
@@ -10,12 +8,12 @@ constexpr char kSoname[] = "libxkbcommon.so.0";
 
 }  // namespace
 
+XkbLibrary::XkbLibrary() : library_(kSoname) {}
+
 std::unique_ptr<XkbLibrary> XkbLibrary::Load(std::string& why) {
   std::unique_ptr<XkbLibrary> library(new XkbLibrary);
-  library->library_ = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-  if (library->library_ == nullptr) {
-    const char* error = dlerror();
-    why = std::string("cannot load ") + kSoname + ": " + (error != nullptr ? error : "not found");
+  if (!library->library_.IsOpen()) {
+    why = library->library_.Failure();
     return nullptr;
   }
   if (!library->Resolve()) {
@@ -26,21 +24,17 @@ std::unique_ptr<XkbLibrary> XkbLibrary::Load(std::string& why) {
 }
 
 bool XkbLibrary::Resolve() {
-  void* xkb = library_;
-  return FindFunction(xkb, "xkb_context_new", ContextNew) &&
-         FindFunction(xkb, "xkb_context_unref", ContextUnref) &&
-         FindFunction(xkb, "xkb_keymap_new_from_string", KeymapNewFromString) &&
-         FindFunction(xkb, "xkb_keymap_unref", KeymapUnref) &&
-         FindFunction(xkb, "xkb_keymap_key_repeats", KeymapKeyRepeats) &&
-         FindFunction(xkb, "xkb_keymap_key_get_syms_by_level", KeymapKeyGetSymsByLevel) &&
-         FindFunction(xkb, "xkb_state_new", StateNew) &&
-         FindFunction(xkb, "xkb_state_unref", StateUnref) &&
-         FindFunction(xkb, "xkb_state_update_mask", StateUpdateMask) &&
-         FindFunction(xkb, "xkb_state_key_get_layout", StateKeyGetLayout);
+  const posix::SharedLibrary& xkb = library_;
+  return xkb.Find("xkb_context_new", ContextNew) && xkb.Find("xkb_context_unref", ContextUnref) &&
+         xkb.Find("xkb_keymap_new_from_string", KeymapNewFromString) &&
+         xkb.Find("xkb_keymap_unref", KeymapUnref) &&
+         xkb.Find("xkb_keymap_key_repeats", KeymapKeyRepeats) &&
+         xkb.Find("xkb_keymap_key_get_syms_by_level", KeymapKeyGetSymsByLevel) &&
+         xkb.Find("xkb_state_new", StateNew) && xkb.Find("xkb_state_unref", StateUnref) &&
+         xkb.Find("xkb_state_update_mask", StateUpdateMask) &&
+         xkb.Find("xkb_state_key_get_layout", StateKeyGetLayout);
 }
 
-XkbLibrary::~XkbLibrary() {
-  if (library_ != nullptr) dlclose(library_);
-}
+XkbLibrary::~XkbLibrary() = default;
 
 }  // namespace platform::wayland

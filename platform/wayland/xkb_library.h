@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/posix/shared_library.h"
+
 namespace platform::wayland {
 
 class XkbLibrary {
@@ -29,10 +31,10 @@ class XkbLibrary {
   decltype(&xkb_state_key_get_layout) StateKeyGetLayout = nullptr;
 
  private:
-  XkbLibrary() = default;
+  XkbLibrary();
   bool Resolve();
 
-  void* library_ = nullptr;
+  posix::SharedLibrary library_;
 };
 
 }  // namespace platform::wayland

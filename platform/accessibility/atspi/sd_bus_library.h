@@ -9,6 +9,8 @@
 
 #include <memory>
 
+#include "platform/posix/shared_library.h"
+
 namespace platform::accessibility::atspi {
 
 #define PENTAGON_SD_BUS_FUNCTIONS(F)  \
@@ -55,8 +57,8 @@ struct SdBus {
   ~SdBus();
 
  private:
-  SdBus() = default;
-  void* library_ = nullptr;
+  SdBus();
+  posix::SharedLibrary library_;
 };
 
 }  // namespace platform::accessibility::atspi
