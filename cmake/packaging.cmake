@@ -89,12 +89,14 @@ if(NOT WIN32)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # Loaded with dlopen, so dpkg-shlibdeps, which reads the libraries the binary is linked
   # with, does not find them: fontconfig and FreeType render the button's caption; the Wayland
-  # client, cursor and xkbcommon libraries are the Wayland backend's. libdecor draws the
-  # window's frame on compositors that draw none; without it the window goes undecorated.
+  # client, cursor and xkbcommon libraries are the Wayland backend's; libX11 is the X11
+  # backend's, the one the program falls back on where no compositor answers (1.7.0 has every
+  # function it calls, as its symbols file says). libdecor draws the window's frame on
+  # compositors that draw none; without it the window goes undecorated.
   # libsystemd's sd-bus speaks to screen readers over AT-SPI2; without it there is no
   # accessibility, and nothing else is missed.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libfontconfig1, libfreetype6, libwayland-client0, libwayland-cursor0, libxkbcommon0")
+  string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS libfontconfig1 libfreetype6 libwayland-client0
+         libwayland-cursor0 libxkbcommon0 "libx11-6 (>= 2:1.7.0)")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-0, libsystemd0")
   # Below the synopsis, CPACK_PACKAGE_DESCRIPTION_SUMMARY.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

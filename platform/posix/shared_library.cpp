@@ -4,7 +4,8 @@
 
 namespace platform::posix {
 
-SharedLibrary::SharedLibrary(const char* name) : handle_(dlopen(name, RTLD_NOW | RTLD_LOCAL)) {
+SharedLibrary::SharedLibrary(const char* name, Binding binding)
+    : handle_(dlopen(name, (binding == Binding::kAtLoad ? RTLD_NOW : RTLD_LAZY) | RTLD_LOCAL)) {
   if (handle_ != nullptr) return;
   const char* why = dlerror();
   failure_ = std::string("cannot load ") + name + ": " + (why != nullptr ? why : "not found");

@@ -15,9 +15,15 @@ namespace platform::posix {
 
 class SharedLibrary {
  public:
-  // Loads `name` (a soname, searched for as the dynamic linker searches), its symbols bound at
-  // once and kept to itself (RTLD_NOW | RTLD_LOCAL). IsOpen() tells whether that worked.
-  explicit SharedLibrary(const char* name);
+  // When the calls of the library (and of those it brings) into others are bound: all as it
+  // loads, so that a missing function fails the load (RTLD_NOW); or each on its first call, as
+  // the dynamic linker binds a library the program is linked with (RTLD_LAZY), which spares the
+  // look-ups of the functions a run never calls.
+  enum class Binding { kAtLoad, kOnFirstCall };
+
+  // Loads `name` (a soname, searched for as the dynamic linker searches), its symbols kept to
+  // itself (RTLD_LOCAL). IsOpen() tells whether that worked.
+  explicit SharedLibrary(const char* name, Binding binding = Binding::kAtLoad);
   // Closes the library: everything obtained from it must be released before.
   ~SharedLibrary();
   SharedLibrary(const SharedLibrary&) = delete;

@@ -1,20 +1,18 @@
 #include "platform/x11/bitmap.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <bit>
 
+#include "platform/x11/xlib_library.h"
 #include "platform/x11/xlib_requests.h"
 
 namespace platform::x11 {
 
-Pixmap CreateBitmap(Display* display, Drawable drawable, Size size) {
-  return RequestBitmap(display, drawable, size);
+Pixmap CreateBitmap(const Xlib& xlib, Display* display, Drawable drawable, Size size) {
+  return RequestBitmap(xlib, display, drawable, size);
 }
 
-bool DescribeBits(XImage& image, Size size, const std::uint8_t* bits, std::size_t row_bytes,
-                  int unit) {
+bool DescribeBits(const Xlib& xlib, XImage& image, Size size, const std::uint8_t* bits,
+                  std::size_t row_bytes, int unit) {
   image = XImage{};
   image.width = size.width;
   image.height = size.height;
@@ -28,30 +26,30 @@ bool DescribeBits(XImage& image, Size size, const std::uint8_t* bits, std::size_
   image.depth = 1;
   image.bytes_per_line = static_cast<int>(row_bytes);
   image.bits_per_pixel = 1;
-  return XInitImage(&image) != 0;
+  return xlib.XInitImage(&image) != 0;
 }
 
-Pixmap CreateBitmapFromBits(Display* display, Drawable drawable, Size size,
+Pixmap CreateBitmapFromBits(const Xlib& xlib, Display* display, Drawable drawable, Size size,
                             std::span<const std::uint8_t> bits, std::size_t row_bytes) {
-  const Pixmap bitmap = CreateBitmap(display, drawable, size);
+  const Pixmap bitmap = CreateBitmap(xlib, display, drawable, size);
   XImage image;
-  if (!DescribeBits(image, size, bits.data(), row_bytes, 8)) return bitmap;
+  if (!DescribeBits(xlib, image, size, bits.data(), row_bytes, 8)) return bitmap;
   XGCValues values{};
   values.foreground = 1;
   values.background = 0;
-  const GC gc = XCreateGC(display, bitmap, GCForeground | GCBackground, &values);
-  PutBits(display, bitmap, gc, image, {0, 0});
-  XFreeGC(display, gc);
+  const GC gc = xlib.XCreateGC(display, bitmap, GCForeground | GCBackground, &values);
+  PutBits(xlib, display, bitmap, gc, image, {0, 0});
+  xlib.XFreeGC(display, gc);
   return bitmap;
 }
 
-void PutBits(Display* display, Drawable bitmap, GC gc, XImage& image, Point to) {
+void PutBits(const Xlib& xlib, Display* display, Drawable bitmap, GC gc, XImage& image, Point to) {
   const auto width = static_cast<unsigned>(image.width);
   const auto height = static_cast<unsigned>(image.height);
-  XSetFunction(display, gc, GXclear);
-  XFillRectangle(display, bitmap, gc, to.x, to.y, width, height);
-  XSetFunction(display, gc, GXor);
-  XPutImage(display, bitmap, gc, &image, 0, 0, to.x, to.y, width, height);
+  xlib.XSetFunction(display, gc, GXclear);
+  xlib.XFillRectangle(display, bitmap, gc, to.x, to.y, width, height);
+  xlib.XSetFunction(display, gc, GXor);
+  xlib.XPutImage(display, bitmap, gc, &image, 0, 0, to.x, to.y, width, height);
 }
 
 }  // namespace platform::x11

@@ -19,22 +19,24 @@
 
 namespace platform::x11 {
 
-Pixmap CreateBitmap(Display* display, Drawable drawable, Size size);
+struct Xlib;
+
+Pixmap CreateBitmap(const Xlib& xlib, Display* display, Drawable drawable, Size size);
 
 // Puts `image` (XYBitmap, depth 1) at `to` in `bitmap`, with `gc`, a GC of depth 1 whose
 // function this changes: the area is cleared, then the image's bits are or-ed in.
-void PutBits(Display* display, Drawable bitmap, GC gc, XImage& image, Point to);
+void PutBits(const Xlib& xlib, Display* display, Drawable bitmap, GC gc, XImage& image, Point to);
 
 // Describes `bits` as an XYBitmap image of depth 1 in `image`: rows of `row_bytes` bytes in
 // scan-line units of `unit` bits (8, 16 or 32) in the machine's byte order, pixel x of a row in
 // bit x % unit of unit x / unit (for 8, bit x % 8 of byte x / 8), rows padded to a unit. False
 // if Xlib does not take the description.
-bool DescribeBits(XImage& image, Size size, const std::uint8_t* bits, std::size_t row_bytes,
-                  int unit);
+bool DescribeBits(const Xlib& xlib, XImage& image, Size size, const std::uint8_t* bits,
+                  std::size_t row_bytes, int unit);
 
 // A bitmap holding `bits`: rows of `row_bytes` bytes, pixel x of a row in bit x % 8 of byte
 // x / 8, 1 for set.
-Pixmap CreateBitmapFromBits(Display* display, Drawable drawable, Size size,
+Pixmap CreateBitmapFromBits(const Xlib& xlib, Display* display, Drawable drawable, Size size,
                             std::span<const std::uint8_t> bits, std::size_t row_bytes);
 
 }  // namespace platform::x11

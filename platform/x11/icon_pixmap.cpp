@@ -1,8 +1,5 @@
 #include "platform/x11/icon_pixmap.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/x11/bitmap.h"
+#include "platform/x11/xlib_library.h"
 
 namespace platform::x11 {
 namespace {
@@ -22,7 +20,8 @@ struct ImageDestroyer {
   void operator()(XImage* image) const { XDestroyImage(image); }
 };
 
-Pixmap CreatePicture(Display* display, const PixelFormat& format, const icon::IconImage& image) {
+Pixmap CreatePicture(const Xlib& xlib, Display* display, const PixelFormat& format,
+                     const icon::IconImage& image) {
   const int screen = DefaultScreen(display);
   const auto depth = static_cast<unsigned>(DefaultDepth(display, screen));
   const auto width = static_cast<unsigned>(image.width);
@@ -30,7 +29,7 @@ Pixmap CreatePicture(Display* display, const PixelFormat& format, const icon::Ic
   // XDestroyImage frees the data with free().
   auto* data = static_cast<char*>(std::calloc(std::size_t{width} * height, 4));
   if (data == nullptr) throw EBackendError("out of memory");
-  std::unique_ptr<XImage, ImageDestroyer> picture(XCreateImage(
+  std::unique_ptr<XImage, ImageDestroyer> picture(xlib.XCreateImage(
       display, DefaultVisual(display, screen), depth, ZPixmap, 0, data, width, height, 32, 0));
   if (!picture) {
     std::free(data);
@@ -61,15 +60,15 @@ Pixmap CreatePicture(Display* display, const PixelFormat& format, const icon::Ic
     }
   }
   const Window root = RootWindow(display, screen);
-  const Pixmap pixmap = XCreatePixmap(display, root, width, height, depth);
-  const GC gc = XCreateGC(display, pixmap, 0, nullptr);
-  XPutImage(display, pixmap, gc, picture.get(), 0, 0, 0, 0, width, height);
-  XFreeGC(display, gc);
+  const Pixmap pixmap = xlib.XCreatePixmap(display, root, width, height, depth);
+  const GC gc = xlib.XCreateGC(display, pixmap, 0, nullptr);
+  xlib.XPutImage(display, pixmap, gc, picture.get(), 0, 0, 0, 0, width, height);
+  xlib.XFreeGC(display, gc);
   return pixmap;
 }
 
 // XBM order: rows of whole bytes, the leftmost pixel in the lowest bit.
-Pixmap CreateMask(Display* display, const icon::IconImage& image) {
+Pixmap CreateMask(const Xlib& xlib, Display* display, const icon::IconImage& image) {
   const std::size_t row_bytes = (static_cast<std::size_t>(image.width) + 7) / 8;
   std::vector<std::uint8_t> bits(row_bytes * static_cast<std::size_t>(image.height));
   for (std::int32_t y = 0; y < image.height; ++y) {
@@ -79,20 +78,22 @@ Pixmap CreateMask(Display* display, const icon::IconImage& image) {
           static_cast<std::uint8_t>(bits[y * row_bytes + x / 8] | 1 << (x % 8));
     }
   }
-  return CreateBitmapFromBits(display, DefaultRootWindow(display), {image.width, image.height},
-                              bits, row_bytes);
+  return CreateBitmapFromBits(xlib, display, DefaultRootWindow(display),
+                              {image.width, image.height}, bits, row_bytes);
 }
 
 }  // namespace
 
-IconPixmap::IconPixmap(Display* display, const PixelFormat& format, const icon::IconImage& image)
-    : display_(display),
-      picture_(CreatePicture(display, format, image)),
-      mask_(CreateMask(display, image)) {}
+IconPixmap::IconPixmap(const Xlib& xlib, Display* display, const PixelFormat& format,
+                       const icon::IconImage& image)
+    : xlib_(xlib),
+      display_(display),
+      picture_(CreatePicture(xlib, display, format, image)),
+      mask_(CreateMask(xlib, display, image)) {}
 
 IconPixmap::~IconPixmap() {
-  XFreePixmap(display_, mask_);
-  XFreePixmap(display_, picture_);
+  xlib_.XFreePixmap(display_, mask_);
+  xlib_.XFreePixmap(display_, picture_);
 }
 
 std::optional<icon::IconImage> ReadHintsImage(std::span<const std::byte> file) {

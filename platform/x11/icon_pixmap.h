@@ -14,11 +14,14 @@
 
 namespace platform::x11 {
 
+struct Xlib;
+
 class IconPixmap {
  public:
   // A pixmap of the screen's depth with `image`'s colours, and a 1-bit mask that shows the
   // pixels of at least half coverage (alpha 128 or more).
-  IconPixmap(Display* display, const PixelFormat& format, const icon::IconImage& image);
+  IconPixmap(const Xlib& xlib, Display* display, const PixelFormat& format,
+             const icon::IconImage& image);
   ~IconPixmap();
   IconPixmap(const IconPixmap&) = delete;
   IconPixmap& operator=(const IconPixmap&) = delete;
@@ -27,6 +30,7 @@ class IconPixmap {
   Pixmap Mask() const { return mask_; }
 
  private:
+  const Xlib& xlib_;
   Display* display_;
   Pixmap picture_;
   Pixmap mask_;

@@ -1,29 +1,29 @@
 #include "platform/x11/image_upload.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <bit>
+
+#include "platform/x11/xlib_library.h"
 
 namespace platform::x11 {
 
-ImageUpload::ImageUpload(Display* display, const PixelFormat& format)
-    : display_(display),
+ImageUpload::ImageUpload(const Xlib& xlib, Display* display, const PixelFormat& format)
+    : xlib_(xlib),
+      display_(display),
       format_(format),
-      gc_(XCreateGC(display, DefaultRootWindow(display), 0, nullptr)) {}
+      gc_(xlib.XCreateGC(display, DefaultRootWindow(display), 0, nullptr)) {}
 
 ImageUpload::~ImageUpload() {
-  XFreeGC(display_, gc_);
+  xlib_.XFreeGC(display_, gc_);
 }
 
 void ImageUpload::Put(Drawable drawable, const PixelImage& image, Point to) {
   const Size size = image.GetSize();
   if (size.width <= 0 || size.height <= 0) return;
   const int screen = DefaultScreen(display_);
-  XImage* picture =
-      XCreateImage(display_, DefaultVisual(display_, screen),
-                   static_cast<unsigned>(DefaultDepth(display_, screen)), ZPixmap, 0, nullptr,
-                   static_cast<unsigned>(size.width), static_cast<unsigned>(size.height), 32, 0);
+  XImage* picture = xlib_.XCreateImage(display_, DefaultVisual(display_, screen),
+                                       static_cast<unsigned>(DefaultDepth(display_, screen)),
+                                       ZPixmap, 0, nullptr, static_cast<unsigned>(size.width),
+                                       static_cast<unsigned>(size.height), 32, 0);
   if (picture == nullptr) return;
   const bool same_layout =
       format_.IsXrgb() && picture->bits_per_pixel == 32 &&
@@ -41,8 +41,8 @@ void ImageUpload::Put(Drawable drawable, const PixelImage& image, Point to) {
       }
     }
   }
-  XPutImage(display_, drawable, gc_, picture, 0, 0, to.x, to.y, static_cast<unsigned>(size.width),
-            static_cast<unsigned>(size.height));
+  xlib_.XPutImage(display_, drawable, gc_, picture, 0, 0, to.x, to.y,
+                  static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
   picture->data = nullptr;  // not Xlib's to free
   XDestroyImage(picture);
 }

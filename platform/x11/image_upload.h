@@ -13,9 +13,11 @@
 
 namespace platform::x11 {
 
+struct Xlib;
+
 class ImageUpload {
  public:
-  ImageUpload(Display* display, const PixelFormat& format);
+  ImageUpload(const Xlib& xlib, Display* display, const PixelFormat& format);
   ~ImageUpload();
   ImageUpload(const ImageUpload&) = delete;
   ImageUpload& operator=(const ImageUpload&) = delete;
@@ -24,6 +26,7 @@ class ImageUpload {
   void Put(Drawable drawable, const PixelImage& image, Point to);
 
  private:
+  const Xlib& xlib_;
   Display* display_;
   const PixelFormat& format_;
   GC gc_;

@@ -1,18 +1,17 @@
 #include "platform/x11/line_batch.h"
 
-#include <X11/Xlib.h>
-
 #include <cstdint>
 #include <vector>
 
 #include "platform/x11/bitmap.h"
+#include "platform/x11/xlib_library.h"
 
 namespace platform::x11 {
 
 LineBatch::~LineBatch() {
-  if (fill_gc_ != nullptr) XFreeGC(display_, fill_gc_);
-  if (stipple_gc_ != nullptr) XFreeGC(display_, stipple_gc_);
-  if (stipple_ != None) XFreePixmap(display_, stipple_);
+  if (fill_gc_ != nullptr) xlib_.XFreeGC(display_, fill_gc_);
+  if (stipple_gc_ != nullptr) xlib_.XFreeGC(display_, stipple_gc_);
+  if (stipple_ != None) xlib_.XFreePixmap(display_, stipple_);
 }
 
 void LineBatch::Begin(const DrawTarget& target, Size window_size) {
@@ -37,14 +36,14 @@ void LineBatch::Flush() {
   // word x / 32: an image of 32-bit units with the bit order LSBFirst. Xlib converts if the
   // server wants it otherwise.
   XImage image;
-  if (DescribeBits(image, {mask_.Extent().width, dirty.Height()},
+  if (DescribeBits(xlib_, image, {mask_.Extent().width, dirty.Height()},
                    reinterpret_cast<const std::uint8_t*>(mask_.Row(dirty.top)),
                    mask_.RowWords() * sizeof(std::uint32_t), 32)) {
-    PutBits(display_, stipple_, stipple_gc_, image, {0, dirty.top});
+    PutBits(xlib_, display_, stipple_, stipple_gc_, image, {0, dirty.top});
     const Rect& clip = mask_.Area();
     const Point stipple_origin{target_.origin.x + clip.left, target_.origin.y + clip.top};
-    XSetForeground(display_, fill_gc_, pixel_);
-    XSetTSOrigin(display_, fill_gc_, stipple_origin.x, stipple_origin.y);
+    xlib_.XSetForeground(display_, fill_gc_, pixel_);
+    xlib_.XSetTSOrigin(display_, fill_gc_, stipple_origin.x, stipple_origin.y);
     // Only the boxes that hold pixels: the server's stippled fill takes time for every pixel
     // it covers, set in the mask or not.
     std::vector<Rect> boxes;
@@ -57,8 +56,8 @@ void LineBatch::Flush() {
                             static_cast<unsigned short>(box.Width()),
                             static_cast<unsigned short>(box.Height())});
     }
-    XFillRectangles(display_, static_cast<Window>(target_.form), fill_gc_, rectangles.data(),
-                    static_cast<int>(rectangles.size()));
+    xlib_.XFillRectangles(display_, static_cast<Window>(target_.form), fill_gc_, rectangles.data(),
+                          static_cast<int>(rectangles.size()));
   }
   mask_.Clear();
 }
@@ -79,22 +78,23 @@ void LineBatch::Discard(Window window) {
 void LineBatch::PrepareServerSide() {
   const Size size = mask_.Extent();
   if (stipple_ == None || stipple_size_ != size) {
-    if (stipple_ != None) XFreePixmap(display_, stipple_);
-    stipple_ = CreateBitmap(display_, DefaultRootWindow(display_), size);
+    if (stipple_ != None) xlib_.XFreePixmap(display_, stipple_);
+    stipple_ = CreateBitmap(xlib_, display_, DefaultRootWindow(display_), size);
     stipple_size_ = size;
-    if (fill_gc_ != nullptr) XSetStipple(display_, fill_gc_, stipple_);
+    if (fill_gc_ != nullptr) xlib_.XSetStipple(display_, fill_gc_, stipple_);
   }
   if (stipple_gc_ == nullptr) {
     XGCValues values{};
     values.foreground = 1;
     values.background = 0;
-    stipple_gc_ = XCreateGC(display_, stipple_, GCForeground | GCBackground, &values);
+    stipple_gc_ = xlib_.XCreateGC(display_, stipple_, GCForeground | GCBackground, &values);
   }
   if (fill_gc_ == nullptr) {
     XGCValues values{};
     values.fill_style = FillStippled;
     values.stipple = stipple_;
-    fill_gc_ = XCreateGC(display_, DefaultRootWindow(display_), GCFillStyle | GCStipple, &values);
+    fill_gc_ =
+        xlib_.XCreateGC(display_, DefaultRootWindow(display_), GCFillStyle | GCStipple, &values);
   }
 }
 

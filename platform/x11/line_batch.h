@@ -20,9 +20,12 @@
 
 namespace platform::x11 {
 
+struct Xlib;
+
 class LineBatch {
  public:
-  LineBatch(Display* display, const PixelFormat& format) : display_(display), format_(format) {}
+  LineBatch(const Xlib& xlib, Display* display, const PixelFormat& format)
+      : xlib_(xlib), display_(display), format_(format) {}
   ~LineBatch();
   LineBatch(const LineBatch&) = delete;
   LineBatch& operator=(const LineBatch&) = delete;
@@ -45,6 +48,7 @@ class LineBatch {
  private:
   void PrepareServerSide();
 
+  const Xlib& xlib_;
   Display* display_;
   const PixelFormat& format_;
   DrawTarget target_;

@@ -1,26 +1,14 @@
 #include "platform/x11/own_windows.h"
 
-#include <X11/Xlib.h>
-#include <X11/Xresource.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <utility>
 
+#include "platform/x11/xlib_library.h"
+
 namespace platform::x11 {
-namespace {
-
-// Xlib keeps data for each (display, window, context) in its context manager; the context of
-// this name marks the windows of ours and leads to their list.
-XContext OwnWindowsContext() {
-  return XStringToContext("pentagon-fractal own windows");
-}
-
-}  // namespace
 
 void OwnWindows::Add(Window window) {
   entries_.push_back({.window = window});
-  XSaveContext(display_, window, OwnWindowsContext(), reinterpret_cast<XPointer>(this));
 }
 
 void OwnWindows::Destroy(Window window) {
@@ -29,7 +17,7 @@ void OwnWindows::Destroy(Window window) {
     if (entry->gone) return;
     entry->destroy_serial = NextRequest(display_);
   }
-  XDestroyWindow(display_, window);
+  xlib_.XDestroyWindow(display_, window);
 }
 
 void OwnWindows::Destroyed(Window window) {
@@ -52,13 +40,7 @@ void OwnWindows::Confirm(Window window) {
   unsigned height = 0;
   unsigned border = 0;
   unsigned depth = 0;
-  XGetGeometry(display_, window, &root, &x, &y, &width, &height, &border, &depth);
-}
-
-OwnWindows* OwnWindows::Of(Display* display, Window window) {
-  XPointer data = nullptr;
-  if (XFindContext(display, window, OwnWindowsContext(), &data) != 0) return nullptr;
-  return reinterpret_cast<OwnWindows*>(data);
+  xlib_.XGetGeometry(display_, window, &root, &x, &y, &width, &height, &border, &depth);
 }
 
 bool OwnWindows::ExplainsError(Window window, unsigned long serial) {

@@ -17,9 +17,11 @@
 
 namespace platform::x11 {
 
+struct Xlib;
+
 class OwnWindows {
  public:
-  explicit OwnWindows(Display* display) : display_(display) {}
+  OwnWindows(const Xlib& xlib, Display* display) : xlib_(xlib), display_(display) {}
   OwnWindows(const OwnWindows&) = delete;
   OwnWindows& operator=(const OwnWindows&) = delete;
 
@@ -35,9 +37,6 @@ class OwnWindows {
   // has destroyed it, and it is gone from now on.
   void Confirm(Window window);
 
-  // The list of `display`'s windows, if `window` is one of them (for the X error handler,
-  // which gets no more than the display).
-  static OwnWindows* Of(Display* display, Window window);
   // Whether the error about `window` from the request of serial `serial` comes from another
   // client having destroyed it; if so, the window counts as gone from now on.
   bool ExplainsError(Window window, unsigned long serial);
@@ -51,6 +50,7 @@ class OwnWindows {
   Entry* Find(Window window);
   const Entry* Find(Window window) const;
 
+  const Xlib& xlib_;
   Display* display_;
   // A window stays listed after its destruction: errors about it may still be on their way.
   std::vector<Entry> entries_;

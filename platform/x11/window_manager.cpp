@@ -1,9 +1,10 @@
 #include "platform/x11/window_manager.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <optional>
+
+#include "platform/x11/xlib_library.h"
 
 namespace platform::x11 {
 namespace {
@@ -15,14 +16,15 @@ std::optional<Window> CheckWindowOf(const X11Display& display, Window window) {
   unsigned long items = 0;
   unsigned long remaining = 0;
   unsigned char* data = nullptr;
+  const Xlib& xlib = display.Library();
   const int status =
-      XGetWindowProperty(display.Connection(), window, display.Atoms().net_supporting_wm_check, 0,
-                         1, False, XA_WINDOW, &type, &format, &items, &remaining, &data);
+      xlib.XGetWindowProperty(display.Connection(), window, display.Atoms().net_supporting_wm_check,
+                              0, 1, False, XA_WINDOW, &type, &format, &items, &remaining, &data);
   std::optional<Window> check;
   if (status == Success && type == XA_WINDOW && format == 32 && items == 1) {
     check = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
   }
-  if (data != nullptr) XFree(data);
+  if (data != nullptr) xlib.XFree(data);
   return check;
 }
 
@@ -47,8 +49,8 @@ void AnswerPing(const X11Display& display, const XEvent& ping) {
   XEvent pong{};
   pong.xclient = ping.xclient;
   pong.xclient.window = DefaultRootWindow(x_display);
-  XSendEvent(x_display, pong.xclient.window, False,
-             SubstructureNotifyMask | SubstructureRedirectMask, &pong);
+  display.Library().XSendEvent(x_display, pong.xclient.window, False,
+                               SubstructureNotifyMask | SubstructureRedirectMask, &pong);
 }
 
 }  // namespace platform::x11

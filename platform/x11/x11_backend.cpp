@@ -1,7 +1,5 @@
 #include "platform/x11/x11_backend.h"
 
-#include <X11/XKBlib.h>
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "platform/x11/create_x11_backend.h"
 #include "platform/x11/window_manager.h"
 #include "platform/x11/window_properties.h"
+#include "platform/x11/xlib_library.h"
 
 namespace platform {
 namespace {
@@ -24,8 +23,8 @@ constexpr long kFormEvents = KeyPressMask | KeyReleaseMask | ButtonPressMask | B
                              PointerMotionMask | EnterWindowMask | LeaveWindowMask |
                              FocusChangeMask | StructureNotifyMask;
 
-std::optional<Key> KeyOf(const XKeyEvent& event) {
-  switch (XLookupKeysym(const_cast<XKeyEvent*>(&event), 0)) {
+std::optional<Key> KeyOf(const x11::Xlib& xlib, const XKeyEvent& event) {
+  switch (xlib.XLookupKeysym(const_cast<XKeyEvent*>(&event), 0)) {
     case XK_space:
       return Key::kSpace;
     case XK_Return:
@@ -46,8 +45,8 @@ unsigned Extent(std::int32_t length) {
 X11Backend::X11Backend(std::span<const EmbeddedResource> resources)
     : resources_(resources),
       format_(display_.Connection()),
-      upload_(display_.Connection(), format_),
-      lines_(display_.Connection(), format_),
+      upload_(display_.Library(), display_.Connection(), format_),
+      lines_(display_.Library(), display_.Connection(), format_),
       client_leader_(x11::CreateClientLeader(display_)) {}
 
 // Windows still standing go with the connection.
@@ -77,11 +76,13 @@ bool X11Backend::LoadApplicationIcon(std::string_view name) {
 void X11Backend::MakeIconPixmap() {
   if (icon_pixmap_ != nullptr) return;
   if (const std::optional<icon::IconImage> image = x11::ReadHintsImage(*icon_file_)) {
-    icon_pixmap_ = std::make_unique<x11::IconPixmap>(display_.Connection(), format_, *image);
+    icon_pixmap_ = std::make_unique<x11::IconPixmap>(display_.Library(), display_.Connection(),
+                                                     format_, *image);
   }
 }
 
 Handle X11Backend::CreateForm(const FormParams& params) {
+  const x11::Xlib& xlib = display_.Library();
   Display* display = display_.Connection();
   XSetWindowAttributes attributes{};
   attributes.background_pixel = format_.PixelOf(params.background);
@@ -90,7 +91,7 @@ Handle X11Backend::CreateForm(const FormParams& params) {
   attributes.bit_gravity = NorthWestGravity;
   attributes.event_mask = kFormEvents;
   const Rect& bounds = params.client_bounds;
-  const Window window = XCreateWindow(
+  const Window window = xlib.XCreateWindow(
       display, DefaultRootWindow(display), bounds.left, bounds.top, Extent(bounds.Width()),
       Extent(bounds.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
       CWBackPixel | CWBackingStore | CWBitGravity | CWEventMask, &attributes);
@@ -106,6 +107,7 @@ Handle X11Backend::CreateForm(const FormParams& params) {
 }
 
 Handle X11Backend::CreateButton(const ButtonParams& params) {
+  const x11::Xlib& xlib = display_.Library();
   Display* display = display_.Connection();
   XSetWindowAttributes attributes{};
   // No background: the server leaves the button as it is until it is painted whole, so a
@@ -115,9 +117,9 @@ Handle X11Backend::CreateButton(const ButtonParams& params) {
   attributes.event_mask = ExposureMask | StructureNotifyMask;
   const Rect& bounds = params.bounds;
   const Window window =
-      XCreateWindow(display, params.form, bounds.left, bounds.top, Extent(bounds.Width()),
-                    Extent(bounds.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
-                    CWBackPixmap | CWEventMask, &attributes);
+      xlib.XCreateWindow(display, params.form, bounds.left, bounds.top, Extent(bounds.Width()),
+                         Extent(bounds.Height()), 0, CopyFromParent, InputOutput, CopyFromParent,
+                         CWBackPixmap | CWEventMask, &attributes);
   display_.Windows().Add(window);
   buttons_.push_back({.window = window,
                       .form = params.form,
@@ -146,19 +148,20 @@ void X11Backend::DestroyWindow(Handle handle) {
 void X11Backend::ShowForm(Handle handle, Handle /*focus*/) {
   FormWindow* form = FindForm(static_cast<Window>(handle));
   if (form == nullptr) return;
+  const x11::Xlib& xlib = display_.Library();
   Display* display = display_.Connection();
-  XMapSubwindows(display, form->window);
-  XMapRaised(display, form->window);
+  xlib.XMapSubwindows(display, form->window);
+  xlib.XMapRaised(display, form->window);
   if (form->mapped) {
     TakeFocus(*form);
   } else {
     form->focus_when_mapped = true;
   }
-  XFlush(display);
+  xlib.XFlush(display);
   // Held keys repeat as presses alone, without a release between them, so that holding
   // Space keeps the button down instead of clicking it again and again. (After the flush:
   // the round trips need not hold up the window.)
-  XkbSetDetectableAutoRepeat(display, True, nullptr);
+  xlib.XkbSetDetectableAutoRepeat(display, True, nullptr);
 }
 
 void X11Backend::SetButtonLook(Handle handle, ButtonLook look) {
@@ -171,7 +174,7 @@ void X11Backend::SetButtonLook(Handle handle, ButtonLook look) {
   if (button->shown) {
     Paint(*button);
   } else {
-    XClearArea(display_.Connection(), button->window, 0, 0, 0, 0, True);
+    display_.Library().XClearArea(display_.Connection(), button->window, 0, 0, 0, 0, True);
   }
 }
 
@@ -188,22 +191,23 @@ void X11Backend::DrawLines(const DrawTarget& target, std::span<const LineSegment
 // What was drawn before, and each event's drawing, is sent before the next event is read;
 // XPending flushes the requests and reads what the server has sent without blocking.
 void X11Backend::ProcessMessages(BackendEvents& events) {
+  const x11::Xlib& xlib = display_.Library();
   Display* display = display_.Connection();
   lines_.Flush();
-  while (XPending(display) > 0) {
+  while (xlib.XPending(display) > 0) {
     XEvent event;
-    XNextEvent(display, &event);
+    xlib.XNextEvent(display, &event);
     Dispatch(event, events);
     lines_.Flush();
   }
-  XFlush(display);
+  xlib.XFlush(display);
   CheckWindowSystem();
 }
 
 void X11Backend::WaitMessage(const ExtraWaits& extra) {
   lines_.Flush();
   Display* display = display_.Connection();
-  if (XPending(display) > 0) return;
+  if (display_.Library().XPending(display) > 0) return;
   CheckWindowSystem();
   // A closed connection reads as readable (or hung up); the next ProcessMessages notices it.
   posix::WaitForInput(ConnectionNumber(display), extra, "X server");
@@ -263,12 +267,12 @@ void X11Backend::Dispatch(const XEvent& event, BackendEvents& events) {
 }
 
 void X11Backend::OnKeyPress(const XEvent& event, BackendEvents& events) {
-  const std::optional<Key> key = KeyOf(event.xkey);
+  const std::optional<Key> key = KeyOf(display_.Library(), event.xkey);
   if (key && FindForm(event.xkey.window) != nullptr) events.KeyDown(event.xkey.window, *key);
 }
 
 void X11Backend::OnKeyRelease(const XEvent& event, BackendEvents& events) {
-  const std::optional<Key> key = KeyOf(event.xkey);
+  const std::optional<Key> key = KeyOf(display_.Library(), event.xkey);
   if (key && FindForm(event.xkey.window) != nullptr) events.KeyUp(event.xkey.window, *key);
 }
 
@@ -388,7 +392,7 @@ void X11Backend::OnClientMessage(const XEvent& event, BackendEvents& events) {
 
 void X11Backend::OnMappingNotify(const XEvent& event, BackendEvents&) {
   XMappingEvent mapping = event.xmapping;
-  XRefreshKeyboardMapping(&mapping);
+  display_.Library().XRefreshKeyboardMapping(&mapping);
 }
 
 X11Backend::FormWindow* X11Backend::FindForm(Window window) {
@@ -415,7 +419,8 @@ void X11Backend::Paint(ButtonWindow& button) {
 // There is no event time to go by when the window first maps, hence CurrentTime.
 void X11Backend::TakeFocus(const FormWindow& form) {
   if (x11::WindowManagerRuns(display_)) return;
-  XSetInputFocus(display_.Connection(), form.window, RevertToParent, CurrentTime);
+  display_.Library().XSetInputFocus(display_.Connection(), form.window, RevertToParent,
+                                    CurrentTime);
 }
 
 std::unique_ptr<Backend> CreateX11Backend(std::span<const EmbeddedResource> resources) {

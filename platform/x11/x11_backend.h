@@ -11,7 +11,8 @@
 // reported too, for the button's hover, drag-off and focus looks. Lines are plotted by the class
 // library's rasterizer and sent in batches (line_batch.h), at the end of each event handled.
 //
-// Xlib stays in the .cpp files: this folder's headers name its handles through xlib_handles.h.
+// Xlib stays in the .cpp files: this folder's headers name its handles through xlib_handles.h,
+// and its functions are called through the pointers X11Display loads (xlib_library.h).
 // The rest of the program makes the backend through create_x11_backend.h. Start reading at
 // ProcessMessages in x11_backend.cpp; the event handlers are the table EventHandlers there. A lost
 // connection is noticed by X11Display and ends the program with EBackendError, as does a

@@ -1,6 +1,5 @@
 #include "platform/x11/x11_display.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xproto.h>
 #include <signal.h>
 
@@ -12,6 +11,8 @@
 
 #include "platform/backend.h"
 #include "platform/x11/own_windows.h"
+#include "platform/x11/xlib_library.h"
+#include "platform/x11/xlib_requests.h"
 
 namespace platform::x11 {
 
@@ -43,12 +44,20 @@ namespace {
 int HandleXError(Display* display, XErrorEvent* error) {
   if (error->request_code == X_SetInputFocus && error->error_code == BadMatch) return 0;
   if (error->request_code == X_GetProperty && error->error_code == BadWindow) return 0;
-  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
-    OwnWindows* windows = OwnWindows::Of(display, error->resourceid);
-    if (windows != nullptr && windows->ExplainsError(error->resourceid, error->serial)) return 0;
+  X11Display* owner = X11Display::Of(display);
+  if (owner != nullptr && (error->error_code == BadWindow || error->error_code == BadDrawable) &&
+      owner->Windows().ExplainsError(error->resourceid, error->serial)) {
+    return 0;
   }
+  // Named from Xlib's table, through the display's owner; an error on a connection that is
+  // not one of ours (a test's own) is named by its code.
   std::array<char, 256> text{};
-  XGetErrorText(display, error->error_code, text.data(), static_cast<int>(text.size()));
+  if (owner != nullptr) {
+    owner->Library().XGetErrorText(display, error->error_code, text.data(),
+                                   static_cast<int>(text.size()));
+  } else {
+    std::snprintf(text.data(), text.size(), "error code %d", error->error_code);
+  }
   std::fprintf(stderr, "pentagon-fractal: X error: %s (request %d, resource 0x%lx)\n", text.data(),
                error->request_code, error->resourceid);
   std::exit(EXIT_FAILURE);
@@ -64,11 +73,17 @@ int IgnoreIoError(Display*) {
   return 0;
 }
 
+// $DISPLAY, which names the display that is opened.
+const char* DisplayVariable() {
+  const char* name = std::getenv("DISPLAY");
+  return name != nullptr ? name : "";
+}
+
 // While XOpenDisplay runs (Xlib's own first requests, after the server's setup reply), the
 // display has no exit handler of ours yet, and Xlib's ends the process with status 1 as soon
 // as this returns: the loss is reported here, in the words CheckConnection would use.
 int ReportLossWhileOpening(Display*) {
-  std::fprintf(stderr, "pentagon-fractal: %s\n", LostConnection(XDisplayName(nullptr)).c_str());
+  std::fprintf(stderr, "pentagon-fractal: %s\n", LostConnection(DisplayVariable()).c_str());
   return 0;
 }
 
@@ -86,9 +101,10 @@ constexpr std::array<const char*, 11> kAtomNames{
     "_NET_SUPPORTING_WM_CHECK",
 };
 
+// Asked before Xlib is loaded: without a display to open, a run does without it.
 std::string DisplayName() {
-  const char* name = XDisplayName(nullptr);
-  if (name == nullptr || *name == '\0') throw EBackendError("no X display: DISPLAY is not set");
+  const char* name = DisplayVariable();
+  if (*name == '\0') throw EBackendError("no X display: DISPLAY is not set");
   return name;
 }
 
@@ -98,23 +114,25 @@ std::string DisplayName() {
 // Xlib could report the loss; ignored, the write fails and the loss takes its ordinary way.
 class X11Display::ErrorHandlers {
  public:
-  ErrorHandlers();
+  explicit ErrorHandlers(const Xlib& xlib);
   ~ErrorHandlers();
   ErrorHandlers(const ErrorHandlers&) = delete;
   ErrorHandlers& operator=(const ErrorHandlers&) = delete;
 
   // The display is open: from now on its own exit handler takes a lost connection.
-  void Opened() { XSetIOErrorHandler(IgnoreIoError); }
+  void Opened() { xlib_.XSetIOErrorHandler(IgnoreIoError); }
 
  private:
+  const Xlib& xlib_;
   XErrorHandler previous_error_handler_;
   XIOErrorHandler previous_io_error_handler_;
   struct sigaction previous_sigpipe_action_ {};
 };
 
-X11Display::ErrorHandlers::ErrorHandlers()
-    : previous_error_handler_(XSetErrorHandler(HandleXError)),
-      previous_io_error_handler_(XSetIOErrorHandler(ReportLossWhileOpening)) {
+X11Display::ErrorHandlers::ErrorHandlers(const Xlib& xlib)
+    : xlib_(xlib),
+      previous_error_handler_(xlib.XSetErrorHandler(HandleXError)),
+      previous_io_error_handler_(xlib.XSetIOErrorHandler(ReportLossWhileOpening)) {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGPIPE, &ignore, &previous_sigpipe_action_);
@@ -122,27 +140,28 @@ X11Display::ErrorHandlers::ErrorHandlers()
 
 X11Display::ErrorHandlers::~ErrorHandlers() {
   sigaction(SIGPIPE, &previous_sigpipe_action_, nullptr);
-  XSetIOErrorHandler(previous_io_error_handler_);
-  XSetErrorHandler(previous_error_handler_);
+  xlib_.XSetIOErrorHandler(previous_io_error_handler_);
+  xlib_.XSetErrorHandler(previous_error_handler_);
 }
 
 void X11Display::DisplayCloser::operator()(Display* display) const {
-  XCloseDisplay(display);
+  xlib->XCloseDisplay(display);
 }
 
 X11Display::X11Display()
     : name_(DisplayName()),
-      error_handlers_(std::make_unique<ErrorHandlers>()),
-      display_(XOpenDisplay(name_.c_str())),
-      windows_(display_.get()) {
+      xlib_(Xlib::Load()),
+      error_handlers_(std::make_unique<ErrorHandlers>(*xlib_)),
+      display_(xlib_->XOpenDisplay(name_.c_str()), DisplayCloser{xlib_.get()}),
+      windows_(*xlib_, display_.get()) {
   if (display_ == nullptr) throw EBackendError("cannot open display \"" + name_ + "\"");
-  XSetIOErrorExitHandler(display_.get(), RecordLostConnection, this);
+  xlib_->XSetIOErrorExitHandler(display_.get(), RecordLostConnection, this);
   error_handlers_->Opened();
 
   // One round trip for all of them.
   std::array<Atom, kAtomNames.size()> atoms{};
-  XInternAtoms(display_.get(), const_cast<char**>(kAtomNames.data()), kAtomNames.size(), False,
-               atoms.data());
+  xlib_->XInternAtoms(display_.get(), const_cast<char**>(kAtomNames.data()), kAtomNames.size(),
+                      False, atoms.data());
   CheckConnection();
   atoms_ = {.wm_protocols = atoms[0],
             .wm_delete_window = atoms[1],
@@ -158,9 +177,14 @@ X11Display::X11Display()
 }
 
 // After a lost connection XCloseDisplay only frees the client side. Its last round trip may
-// still bring errors about windows of ours, which windows_ explains: it goes after.
+// still bring errors about windows of ours, which windows_ explains: it goes after. Then the
+// error handlers are set back, and Xlib is closed last.
 X11Display::~X11Display() {
   display_.reset();
+}
+
+X11Display* X11Display::Of(Display* display) {
+  return static_cast<X11Display*>(ExitHandlerData(display, RecordLostConnection));
 }
 
 void X11Display::CheckConnection() const {

@@ -1,5 +1,5 @@
-// The connection to the X server: opening it, the atoms the backend uses, X errors, and
-// noticing when the server goes away.
+// The connection to the X server: loading Xlib (xlib_library.h) and opening it, the atoms
+// the backend uses, X errors, and noticing when the server goes away.
 //
 // Xlib reports a lost connection through its I/O error handler and then, by default, exits
 // the process on the spot. Instead, the exit handler here only records the loss and returns;
@@ -18,6 +18,8 @@
 
 namespace platform::x11 {
 
+struct Xlib;
+
 struct AtomTable {
   Atom wm_protocols;
   Atom wm_delete_window;
@@ -34,13 +36,15 @@ struct AtomTable {
 
 class X11Display {
  public:
-  // Connects to the display named by $DISPLAY. Throws EBackendError when there is none or it
-  // cannot be opened.
+  // Connects to the display named by $DISPLAY. Throws EBackendError when there is none, Xlib
+  // cannot be loaded, or the display cannot be opened.
   X11Display();
   ~X11Display();
   X11Display(const X11Display&) = delete;
   X11Display& operator=(const X11Display&) = delete;
 
+  // Xlib's functions, for every call on the connection.
+  const Xlib& Library() const { return *xlib_; }
   Display* Connection() const { return display_.get(); }
   const AtomTable& Atoms() const { return atoms_; }
   // The windows made on the connection, which another client may destroy.
@@ -50,17 +54,24 @@ class X11Display {
   // Throws EBackendError once the connection to the server has been lost.
   void CheckConnection() const;
 
+  // The X11Display whose connection `display` is (for Xlib's error handler, which gets no
+  // more than the display); null for any other connection.
+  static X11Display* Of(Display* display);
+
  private:
   // Xlib's error handlers and the disposition of SIGPIPE are the process's; ours stand while
   // the connection is open. Defined in the .cpp file, as it holds Xlib's types.
   class ErrorHandlers;
   struct DisplayCloser {
+    const Xlib* xlib;
     void operator()(Display* display) const;
   };
 
   static void RecordLostConnection(Display* display, void* self);
 
   std::string name_;
+  // Made first and closed last: the handlers and the display come from it.
+  std::unique_ptr<Xlib> xlib_;
   std::unique_ptr<ErrorHandlers> error_handlers_;
   std::unique_ptr<Display, DisplayCloser> display_;
   OwnWindows windows_;

@@ -1,5 +1,5 @@
 // The program on a real X server (Xvfb) when started in conditions a user may not think of:
-// with standard error closed, and carrying a layout that it must refuse.
+// with standard error closed, carrying a layout that it must refuse, and where Xlib is broken.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -81,6 +81,41 @@ TEST(X11StartConditions, ALayoutWithAButtonInAButtonIsRefusedAtLoad) {
                          "placed in Fractal: a TButton takes no child controls at offset "))
       << errors;
   EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+}
+
+// Xlib is loaded when the program goes to X11: where the library it finds cannot be loaded or
+// lacks a function, it ends at once with one line that says so, also when there was no
+// compositor to try first.
+TEST(X11StartConditions, WhereXlibIsBrokenItEndsWithAMessage) {
+  const struct {
+    const char* name;
+    const char* library_path;
+    const char* backend;  // PENTAGON_FRACTAL_BACKEND, as ProgramProcess sets it or removed
+    std::string message;
+  } cases[] = {
+      {"not a library", PENTAGON_FRACTAL_XLIB_NOT_A_LIBRARY, "PENTAGON_FRACTAL_BACKEND=x11",
+       "pentagon-fractal: cannot load libX11.so.6: "},
+      {"no functions", PENTAGON_FRACTAL_XLIB_WITHOUT_FUNCTIONS, "PENTAGON_FRACTAL_BACKEND=x11",
+       "pentagon-fractal: libX11.so.6 has no function XOpenDisplay\n"},
+      {"no compositor either", PENTAGON_FRACTAL_XLIB_NOT_A_LIBRARY, "PENTAGON_FRACTAL_BACKEND",
+       "pentagon-fractal: no Wayland compositor (WAYLAND_DISPLAY is not set and XDG_RUNTIME_DIR "
+       "is not set, so nothing to connect to) and no X display (cannot load libX11.so.6: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramProcess program(
+        ProgramCommand(), UnusedDisplayName(),
+        {.arguments = {},
+         .environment = {std::string("LD_LIBRARY_PATH=") + c.library_path, c.backend,
+                         "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR"}});
+    const std::optional<ProgramEnd> end = program.WaitForEnd(kPatience);
+    ASSERT_TRUE(end.has_value()) << "still running";
+    EXPECT_TRUE(end->exited) << "ended by signal " << end->status;
+    EXPECT_EQ(end->status, 1);
+    const std::string& errors = program.Errors();
+    EXPECT_TRUE(errors.starts_with(c.message)) << errors;
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  }
 }
 
 }  // namespace
