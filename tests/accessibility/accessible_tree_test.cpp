@@ -276,7 +276,6 @@ TEST(AccessibleTree, TakesInControlsThatJoin) {
   joined->SetTop(10);
   joined->SetWidth(50);
   joined->SetHeight(20);
-  joined->SetTabStop(true);
   joined->SetParent(TreeForm);
   const std::vector<NodeId> after = tree.Children(form);
   ASSERT_EQ(after.size(), before.size() + 1);
