@@ -84,6 +84,8 @@ struct Xlib {
   // or lacks one of them, with nothing left loaded.
   static std::unique_ptr<Xlib> Load();
   // Closes the library: every display must be closed and Xlib's error handlers set back before.
+  // (Had Xlib loaded libXcursor for a new bitmap, which the program gives it no cause to, see
+  // bitmap.h, that library would keep libX11 loaded, as it needs it.)
   ~Xlib() = default;
   Xlib(const Xlib&) = delete;
   Xlib& operator=(const Xlib&) = delete;
