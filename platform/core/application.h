@@ -48,8 +48,8 @@ class TApplication : public TComponent, private platform::BackendEvents {
   // The loop waits on `source` too until it is removed; a source must be removed before it goes.
   void AddEventSource(TEventSource& source);
   void RemoveEventSource(TEventSource& source);
-  // Makes `call` from the event loop once the current message has been handled. Calls queued
-  // once termination was requested are dropped; an exception from one is reported as a
+  // Makes `call` from the event loop once the current message has been handled. Calls not yet
+  // made when termination is requested are dropped; an exception from one is reported as a
   // handler's is.
   void QueueAsyncCall(std::function<void()> call);
   // Frees `component` once the current message has been handled.

@@ -226,7 +226,7 @@ TEST(Application, EventSourcesJoinTheWaitAndRunAfterEachOne) {
 }
 
 // A queued call runs after the message that queued it, before the next wait, which does not
-// block while calls wait; calls queued after termination are dropped.
+// block while calls wait; calls not yet made when termination is requested are dropped.
 TEST(Application, QueuedCallsRunAfterTheCurrentMessage) {
   Libraries libs(testing_support::TestFormResources());
   RequireDerivedFormResource = true;
