@@ -18,8 +18,8 @@ enum class TFormChange : std::uint8_t {
   kFocus,       // another control has the focus, or none
   kActivation,  // the window gained or lost the window system's keyboard focus
   kBounds,      // the client area moved on the screen or changed size
-  kShown,
-  kControls,  // a control joined the form or left it
+  kShown,       // the form was shown for the first time
+  kControls,    // a control joined the form or left it
 };
 
 class TAccessibilityListener {
