@@ -58,12 +58,18 @@ void KeyRepeat::StopAll() {
   Arm({});
 }
 
+// A timer stopped already is not stopped again: each key press stops the repeat before it.
 void KeyRepeat::Arm(const itimerspec& when) {
+  const bool arming = when.it_value.tv_sec != 0 || when.it_value.tv_nsec != 0;
+  if (!arming && !armed_) return;
   timerfd_settime(timer_, 0, &when, nullptr);
+  armed_ = arming;
 }
 
-// Repeats that came due while the program was busy are one press, not a burst of them.
+// Repeats that came due while the program was busy are one press, not a burst of them. A
+// stopped timer has none: stopping it dropped those that had come.
 std::optional<Key> KeyRepeat::Due() {
+  if (!armed_) return std::nullopt;
   std::uint64_t expirations = 0;
   if (read(timer_, &expirations, sizeof expirations) != sizeof expirations) return std::nullopt;
   if (!code_ || expirations == 0) return std::nullopt;

@@ -39,6 +39,7 @@ class KeyRepeat {
   void Arm(const itimerspec& when);
 
   int timer_ = -1;
+  bool armed_ = false;
   std::int32_t rate_ = 0;
   std::int32_t delay_ = 0;
   std::optional<std::uint32_t> code_;
