@@ -16,13 +16,10 @@ Rect ImageLines::Flush() {
   if (image_ == nullptr) return {};
   // The batch stays begun: more lines for the same target go on into the same mask.
   const Rect& area = mask_.Area();
-  const Point mask_origin{target_.origin.x + area.left, target_.origin.y + area.top};
-  const Rect bounds = mask_.Bounds();
-  image_->Plot(mask_, mask_origin, target_.color);
+  const Rect drawn = image_->Plot(
+      mask_, {target_.origin.x + area.left, target_.origin.y + area.top}, target_.color);
   mask_.Clear();
-  if (bounds.IsEmpty()) return {};
-  return {mask_origin.x + bounds.left, mask_origin.y + bounds.top, mask_origin.x + bounds.right,
-          mask_origin.y + bounds.bottom};
+  return drawn;
 }
 
 void ImageLines::Discard(const WindowImage& image) {

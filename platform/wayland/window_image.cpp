@@ -74,9 +74,9 @@ void WindowImage::SetPixel(const PixelView& view, Point at, std::uint32_t pixel)
   }
 }
 
-void WindowImage::Plot(const LineMask& mask, Point origin, Rgb color) {
+Rect WindowImage::Plot(const LineMask& mask, Point origin, Rgb color) {
   const Rect bounds = mask.Bounds();
-  if (bounds.IsEmpty()) return;
+  if (bounds.IsEmpty()) return {};
   const std::uint32_t pixel = PixelOf(color);
   const PixelView view = Back();
   for (std::int32_t y = bounds.top; y < bounds.bottom; ++y) {
@@ -92,8 +92,10 @@ void WindowImage::Plot(const LineMask& mask, Point origin, Rgb color) {
       }
     }
   }
-  changed_ = changed_.Union({origin.x + bounds.left, origin.y + bounds.top, origin.x + bounds.right,
-                             origin.y + bounds.bottom});
+  const Rect drawn{origin.x + bounds.left, origin.y + bounds.top, origin.x + bounds.right,
+                   origin.y + bounds.bottom};
+  changed_ = changed_.Union(drawn);
+  return drawn;
 }
 
 void WindowImage::Place(const PixelImage& pixels, Point at) {

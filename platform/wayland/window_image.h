@@ -35,8 +35,9 @@ class WindowImage {
   std::int32_t Scale() const { return scale_; }
 
   // Sets the pixels of `mask` to `color`: its pixel (x, y) is the image's pixel
-  // `origin` + (x, y). The mask must lie inside the image.
-  void Plot(const LineMask& mask, Point origin, Rgb color);
+  // `origin` + (x, y). The mask must lie inside the image. Returns the box around the pixels
+  // set, in the image.
+  Rect Plot(const LineMask& mask, Point origin, Rgb color);
   // Copies `pixels` to `at` (their top left pixel), as far as they lie inside the image.
   void Place(const PixelImage& pixels, Point at);
 
