@@ -232,6 +232,8 @@ TEST_F(X11Program, ButtonIsTheFocusedDefaultWithItsCaptionCentred) {
   EXPECT_LE(ink.box.Height(), 14) << "a 12-pixel font";
 }
 
+// Over the button and off it within the window, then from the button straight out of the
+// window, where no move of the pointer over the window tells of it.
 TEST_F(X11Program, PointerOverTheButtonMakesItHot) {
   ASSERT_EQ(Reach(Stage::kAfterEnlarge), "");
   XSession& session = session_;
@@ -239,6 +241,10 @@ TEST_F(X11Program, PointerOverTheButtonMakesItHot) {
   EXPECT_EQ(AwaitButton(kDefaultHot), "");
   session.MovePointer(OnScreen(kBesideTheButton));
   EXPECT_EQ(AwaitButton(kDefaultFocused), "");
+  session.MovePointer(OnScreen(kButtonCentre));
+  EXPECT_EQ(AwaitButton(kDefaultHot), "");
+  session.MovePointer({0, 0});
+  EXPECT_EQ(AwaitButton(kDefaultFocused), "") << "the pointer left the window";
 }
 
 TEST_F(X11Program, MouseClickDrawsTheWholeFigure) {
