@@ -84,6 +84,15 @@ PrivateSession::PrivateSession(Bus bus, const std::string& display) : display_(d
   std::string pattern = (std::filesystem::temp_directory_path() / "a11y-session-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a folder");
   folder_ = pattern;
+  try {
+    Start(bus);
+  } catch (...) {
+    Clean();
+    throw;
+  }
+}
+
+void PrivateSession::Start(Bus bus) {
   for (const char* sub : {"home", "run", "config", "data", "cache"}) {
     std::filesystem::create_directory(folder_ + "/" + sub);
   }
@@ -97,7 +106,10 @@ PrivateSession::PrivateSession(Bus bus, const std::string& display) : display_(d
       "XDG_CACHE_HOME=" + folder_ + "/cache",
       "AT_SPI_BUS_ADDRESS",
       bus == Bus::kSessionBus ? "DBUS_SESSION_BUS_ADDRESS=" + address : "DBUS_SESSION_BUS_ADDRESS"};
-  if (bus == Bus::kNone) return;
+  if (bus == Bus::kSessionBus) StartBuses(address);
+}
+
+void PrivateSession::StartBuses(const std::string& address) {
   bus_ = std::make_unique<x11_tests::ProgramProcess>(
       std::vector<std::string>{PENTAGON_DBUS_DAEMON, "--session", "--nofork",
                                "--address=" + address},
@@ -114,14 +126,18 @@ PrivateSession::PrivateSession(Bus bus, const std::string& display) : display_(d
   }
 }
 
-// The launcher goes first, taking the accessibility bus with it (which it does on SIGTERM
-// alone), then the session bus.
 PrivateSession::~PrivateSession() {
+  Clean();
+}
+
+void PrivateSession::Clean() {
   StopBuses();
   std::error_code ignored;
   std::filesystem::remove_all(folder_, ignored);
 }
 
+// The launcher goes first, taking the accessibility bus with it (which it does on SIGTERM
+// alone), then the session bus.
 void PrivateSession::StopBuses() {
   if (launcher_ != nullptr) {
     kill(launcher_->Pid(), SIGTERM);

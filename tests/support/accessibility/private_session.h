@@ -52,6 +52,12 @@ class PrivateSession {
   void StopBuses();
 
  private:
+  // The folders, the environment and, with kSessionBus, the buses.
+  void Start(Bus bus);
+  // The session bus at `address` and the launcher on it.
+  void StartBuses(const std::string& address);
+  // Stops the buses and removes the folders, as when the session ends or fails to start.
+  void Clean();
   bool LauncherIsOnTheBus();
 
   std::string folder_;
