@@ -94,10 +94,11 @@ if(NOT WIN32)
   # function it calls, as its symbols file says). libdecor draws the window's frame on
   # compositors that draw none; without it the window goes undecorated.
   # libsystemd's sd-bus speaks to screen readers over AT-SPI2; without it there is no
-  # accessibility, and nothing else is missed.
+  # accessibility, and nothing else is missed. libXrender draws the figure again on X11 at
+  # less cost to the server; without it the figure is drawn as the first time.
   string(JOIN ", " CPACK_DEBIAN_PACKAGE_DEPENDS libfontconfig1 libfreetype6 libwayland-client0
          libwayland-cursor0 libxkbcommon0 "libx11-6 (>= 2:1.7.0)")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-0, libsystemd0")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-0, libsystemd0, libxrender1")
   # Below the synopsis, CPACK_PACKAGE_DESCRIPTION_SUMMARY.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
       "A small program for Wayland and X11 with one window holding a push button

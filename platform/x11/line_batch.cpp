@@ -4,9 +4,13 @@
 #include <vector>
 
 #include "platform/x11/bitmap.h"
+#include "platform/x11/x11_display.h"
 #include "platform/x11/xlib_library.h"
 
 namespace platform::x11 {
+
+LineBatch::LineBatch(X11Display& display, const PixelFormat& format)
+    : xlib_(display.Library()), display_(display.Connection()), format_(format), repeat_(display) {}
 
 LineBatch::~LineBatch() {
   if (fill_gc_ != nullptr) xlib_.XFreeGC(display_, fill_gc_);
@@ -32,6 +36,13 @@ void LineBatch::Flush() {
     return;
   }
   PrepareServerSide();
+  const Rect& clip = mask_.Area();
+  const Point stipple_origin{target_.origin.x + clip.left, target_.origin.y + clip.top};
+  const auto window = static_cast<Window>(target_.form);
+  if (repeat_.Repeats(mask_, dirty) && repeat_.Draw(window, stipple_origin, pixel_)) {
+    mask_.Clear();
+    return;
+  }
   // The mask's rows are 32-bit words in the machine's byte order, pixel x in bit x % 32 of
   // word x / 32: an image of 32-bit units with the bit order LSBFirst. Xlib converts if the
   // server wants it otherwise.
@@ -40,8 +51,7 @@ void LineBatch::Flush() {
                    reinterpret_cast<const std::uint8_t*>(mask_.Row(dirty.top)),
                    mask_.RowWords() * sizeof(std::uint32_t), 32)) {
     PutBits(xlib_, display_, stipple_, stipple_gc_, image, {0, dirty.top});
-    const Rect& clip = mask_.Area();
-    const Point stipple_origin{target_.origin.x + clip.left, target_.origin.y + clip.top};
+    repeat_.Remember(mask_, dirty, stipple_);
     xlib_.XSetForeground(display_, fill_gc_, pixel_);
     xlib_.XSetTSOrigin(display_, fill_gc_, stipple_origin.x, stipple_origin.y);
     // Only the boxes that hold pixels: the server's stippled fill takes time for every pixel
@@ -56,7 +66,7 @@ void LineBatch::Flush() {
                             static_cast<unsigned short>(box.Width()),
                             static_cast<unsigned short>(box.Height())});
     }
-    xlib_.XFillRectangles(display_, static_cast<Window>(target_.form), fill_gc_, rectangles.data(),
+    xlib_.XFillRectangles(display_, window, fill_gc_, rectangles.data(),
                           static_cast<int>(rectangles.size()));
   }
   mask_.Clear();
@@ -68,6 +78,7 @@ void LineBatch::Finish() {
 }
 
 void LineBatch::Discard(Window window) {
+  repeat_.Discard(window);
   if (!holding_ || target_.form != window) return;
   mask_.Clear();
   holding_ = false;

@@ -7,7 +7,8 @@
 // window alone).
 // A press of the button is then two requests of some 40 KB instead of 46650 lines or 150000
 // points. The server clips the fill to the part of the window that is visible at that moment,
-// so what is covered or off-screen is never drawn.
+// so what is covered or off-screen is never drawn. A batch with the same pixels as the one
+// before is drawn from what the server kept of that one instead (repeat_fill.h).
 #pragma once
 
 #include <span>
@@ -16,16 +17,18 @@
 #include "platform/geometry.h"
 #include "platform/raster/line_mask.h"
 #include "platform/x11/pixel_format.h"
+#include "platform/x11/repeat_fill.h"
 #include "platform/x11/xlib_handles.h"
 
 namespace platform::x11 {
 
+class X11Display;
 struct Xlib;
 
 class LineBatch {
  public:
-  LineBatch(const Xlib& xlib, Display* display, const PixelFormat& format)
-      : xlib_(xlib), display_(display), format_(format) {}
+  // On `display`'s connection, in its windows' `format`.
+  LineBatch(X11Display& display, const PixelFormat& format);
   ~LineBatch();
   LineBatch(const LineBatch&) = delete;
   LineBatch& operator=(const LineBatch&) = delete;
@@ -60,6 +63,7 @@ class LineBatch {
   Size stipple_size_;
   GC stipple_gc_ = nullptr;  // depth 1, for uploading the mask
   GC fill_gc_ = nullptr;     // the window's depth, FillStippled
+  RepeatFill repeat_;        // for a batch with the same pixels as the one before
 };
 
 }  // namespace platform::x11

@@ -11,6 +11,13 @@ void OwnWindows::Add(Window window) {
   entries_.push_back({.window = window});
 }
 
+void OwnWindows::AddPicture(Window window, unsigned long picture, int bad_picture) {
+  Entry* entry = Find(window);
+  if (entry == nullptr) return;
+  entry->picture = picture;
+  bad_picture_ = bad_picture;
+}
+
 void OwnWindows::Destroy(Window window) {
   Entry* entry = Find(window);
   if (entry != nullptr) {
@@ -43,8 +50,8 @@ void OwnWindows::Confirm(Window window) {
   xlib_.XGetGeometry(display_, window, &root, &x, &y, &width, &height, &border, &depth);
 }
 
-bool OwnWindows::ExplainsError(Window window, unsigned long serial) {
-  Entry* entry = Find(window);
+bool OwnWindows::ExplainsError(unsigned long resource, unsigned long serial) {
+  Entry* entry = Find(resource);
   if (entry == nullptr || (entry->destroy_serial != 0 && serial > entry->destroy_serial)) {
     return false;
   }
@@ -52,13 +59,14 @@ bool OwnWindows::ExplainsError(Window window, unsigned long serial) {
   return true;
 }
 
-OwnWindows::Entry* OwnWindows::Find(Window window) {
-  return const_cast<Entry*>(std::as_const(*this).Find(window));
+OwnWindows::Entry* OwnWindows::Find(unsigned long resource) {
+  return const_cast<Entry*>(std::as_const(*this).Find(resource));
 }
 
-const OwnWindows::Entry* OwnWindows::Find(Window window) const {
-  const auto found = std::find_if(entries_.begin(), entries_.end(),
-                                  [window](const Entry& entry) { return entry.window == window; });
+const OwnWindows::Entry* OwnWindows::Find(unsigned long resource) const {
+  const auto found = std::find_if(entries_.begin(), entries_.end(), [resource](const Entry& entry) {
+    return entry.window == resource || (entry.picture != 0 && entry.picture == resource);
+  });
   return found != entries_.end() ? &*found : nullptr;
 }
 

@@ -27,6 +27,14 @@ class OwnWindows {
 
   // Lists `window`, just made on the connection.
   void Add(Window window);
+  // Lists `picture`, a RENDER picture of `window`, listed: the server frees it with the
+  // window, and the errors about it then (the extension's BadPicture, `bad_picture`) count as
+  // errors about the window.
+  void AddPicture(Window window, unsigned long picture, int bad_picture);
+  // Whether `error_code` is RENDER's BadPicture, once a picture is listed.
+  bool IsBadPicture(int error_code) const {
+    return bad_picture_ != 0 && error_code == bad_picture_;
+  }
   // Destroys `window`, unless another client has already done so.
   void Destroy(Window window);
   // Its DestroyNotify arrived; unless we destroyed it ourselves, another client did.
@@ -37,21 +45,25 @@ class OwnWindows {
   // has destroyed it, and it is gone from now on.
   void Confirm(Window window);
 
-  // Whether the error about `window` from the request of serial `serial` comes from another
-  // client having destroyed it; if so, the window counts as gone from now on.
-  bool ExplainsError(Window window, unsigned long serial);
+  // Whether the error about `resource`, a window or a picture of one, from the request of
+  // serial `serial` comes from another client having destroyed the window; if so, the window
+  // counts as gone from now on.
+  bool ExplainsError(unsigned long resource, unsigned long serial);
 
  private:
   struct Entry {
     Window window;
+    unsigned long picture = 0;         // of RENDER, for lines; 0: none
     unsigned long destroy_serial = 0;  // of our request that destroyed it; 0: none yet
     bool gone = false;                 // destroyed by another client
   };
-  Entry* Find(Window window);
-  const Entry* Find(Window window) const;
+  // The entry of the window `resource`, or of the window whose picture it is.
+  Entry* Find(unsigned long resource);
+  const Entry* Find(unsigned long resource) const;
 
   const Xlib& xlib_;
   Display* display_;
+  int bad_picture_ = 0;
   // A window stays listed after its destruction: errors about it may still be on their way.
   std::vector<Entry> entries_;
 };

@@ -46,7 +46,7 @@ X11Backend::X11Backend(std::span<const EmbeddedResource> resources)
     : resources_(resources),
       format_(display_.Connection()),
       upload_(display_.Library(), display_.Connection(), format_),
-      lines_(display_.Library(), display_.Connection(), format_),
+      lines_(display_, format_),
       client_leader_(x11::CreateClientLeader(display_)) {}
 
 // Windows still standing go with the connection.

@@ -36,8 +36,8 @@ namespace {
 // - GetProperty with BadWindow: the window named by the root's _NET_SUPPORTING_WM_CHECK is
 //   gone, as a window manager that exits leaves the property behind; none runs then.
 // - BadWindow or BadDrawable about a window of ours that another client destroyed (see
-//   own_windows.h); the backend notices the loss and ends the program with a message of its
-//   own.
+//   own_windows.h), or RENDER's BadPicture about the picture of one, which the server freed
+//   with it; the backend notices the loss and ends the program with a message of its own.
 // Any other error is a request of ours the server refused, that is, a fault of this program:
 // it is reported and ends the program, as Xlib's own handler would. Xlib calls this handler
 // from inside its event reading, where no exception may pass, hence the exit.
@@ -45,7 +45,9 @@ int HandleXError(Display* display, XErrorEvent* error) {
   if (error->request_code == X_SetInputFocus && error->error_code == BadMatch) return 0;
   if (error->request_code == X_GetProperty && error->error_code == BadWindow) return 0;
   X11Display* owner = X11Display::Of(display);
-  if (owner != nullptr && (error->error_code == BadWindow || error->error_code == BadDrawable) &&
+  if (owner != nullptr &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable ||
+       owner->Windows().IsBadPicture(error->error_code)) &&
       owner->Windows().ExplainsError(error->resourceid, error->serial)) {
     return 0;
   }
@@ -181,6 +183,15 @@ X11Display::X11Display()
 // error handlers are set back, and Xlib is closed last.
 X11Display::~X11Display() {
   display_.reset();
+}
+
+const posix::SharedLibrary* X11Display::RenderLibrary() {
+  if (!render_library_tried_) {
+    render_library_tried_ = true;
+    auto library = std::make_unique<posix::SharedLibrary>("libXrender.so.1");
+    if (library->IsOpen()) render_library_ = std::move(library);
+  }
+  return render_library_.get();
 }
 
 X11Display* X11Display::Of(Display* display) {

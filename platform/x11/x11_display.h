@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/posix/shared_library.h"
 #include "platform/x11/own_windows.h"
 #include "platform/x11/xlib_handles.h"
 
@@ -51,6 +52,11 @@ class X11Display {
   OwnWindows& Windows() { return windows_; }
   const OwnWindows& Windows() const { return windows_; }
 
+  // libXrender, loaded on the first call (for lines drawn again, repeat_fill.h); null if it
+  // cannot be loaded. It hooks itself into the display, which calls it as it closes, so it
+  // is closed after the display.
+  const posix::SharedLibrary* RenderLibrary();
+
   // Throws EBackendError once the connection to the server has been lost.
   void CheckConnection() const;
 
@@ -72,6 +78,8 @@ class X11Display {
   std::string name_;
   // Made first and closed last: the handlers and the display come from it.
   std::unique_ptr<Xlib> xlib_;
+  std::unique_ptr<posix::SharedLibrary> render_library_;  // once loaded
+  bool render_library_tried_ = false;
   std::unique_ptr<ErrorHandlers> error_handlers_;
   std::unique_ptr<Display, DisplayCloser> display_;
   OwnWindows windows_;

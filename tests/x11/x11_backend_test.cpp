@@ -181,6 +181,78 @@ TEST(X11Backend, DrawsTheRasterizedPixelsClippedToTheClipAndTheWindow) {
   }
 }
 
+// The program draws the same figure again and again: a batch with the same pixels as the one
+// before shows them as that one did, in whatever colour it asks for, clipped by the form's
+// button; so do batches that differ from the one before, and the batches that repeat those.
+// On a server without RENDER as on one with it. The window is cleared between the batches (unmapped
+// and mapped again), so that each batch shows its own pixels.
+TEST(X11Backend, DrawsABatchLikeTheOneBeforeWithItsOwnPixels) {
+  constexpr Rgb kBackground{240, 240, 240};
+  constexpr Rgb kFirstColor{200, 30, 100};
+  constexpr Rgb kSecondColor{20, 140, 60};
+  constexpr platform::Size kWindow{160, 110};
+  constexpr Point kOrigin{6, 4};
+  constexpr Rect kClip{0, 0, 140, 100};
+  constexpr Rect kButton = Rect::FromBounds(60, 40, 50, 24);
+  const std::vector<platform::LineSegment> figure = {
+      {{0, 0}, {150, 100}}, {{150, 0}, {0, 100}}, {{10, 50}, {140, 48}}, {{70, 0}, {72, 100}}};
+  const std::vector<platform::LineSegment> other = {{{0, 10}, {150, 90}}, {{20, 0}, {90, 100}}};
+  const struct {
+    const std::vector<platform::LineSegment>& lines;
+    Rgb color;
+  } batches[] = {{figure, kFirstColor}, {figure, kFirstColor}, {figure, kSecondColor},
+                 {other, kSecondColor}, {other, kSecondColor}, {figure, kFirstColor},
+                 {figure, kFirstColor}};
+  const struct {
+    const char* name;
+    std::vector<std::string> server_options;
+  } servers[] = {{"with RENDER", {}}, {"without RENDER", {"-extension", "RENDER"}}};
+  for (const auto& server : servers) {
+    SCOPED_TRACE(server.name);
+    BackendOnXvfb x11({}, server.server_options);
+    platform::Backend& backend = *x11.backend;
+    XSession& session = x11.session;
+    IgnoredEvents events;
+    const platform::Handle form = backend.CreateForm(
+        {.caption = "Again",
+         .client_bounds = Rect::FromBounds(10, 10, kWindow.width, kWindow.height),
+         .background = kBackground});
+    backend.CreateButton({.form = form, .caption = "", .bounds = kButton});
+    backend.ShowForm(form, platform::kNoHandle);
+    ASSERT_EQ(session.WaitForWindowOf(getpid(), 10s), form);
+    for (std::size_t i = 0; i < std::size(batches); ++i) {
+      SCOPED_TRACE(i);
+      session.Unmap(form);
+      session.Map(form);
+      backend.ProcessMessages(events);
+      backend.DrawLines({form, kOrigin, kClip, batches[i].color}, batches[i].lines);
+      backend.ProcessMessages(events);  // sends what was drawn
+
+      const Image expected =
+          Expected(batches[i].lines, kWindow, kOrigin, kClip, kBackground, batches[i].color);
+      const auto differences = [&](const Image& image) {
+        int count = 0;
+        for (std::int32_t y = 0; y < kWindow.height; ++y) {
+          for (std::int32_t x = 0; x < kWindow.width; ++x) {
+            const Rgb shown = image.At({x, y});
+            if (kButton.Contains({x, y})) {
+              count += shown == batches[i].color;  // the button is painted, never drawn on
+            } else {
+              count += shown != expected.At({x, y});
+            }
+          }
+        }
+        return count;
+      };
+      ASSERT_GT(std::count(expected.pixels.begin(), expected.pixels.end(), batches[i].color), 200);
+      const Image actual = session.CaptureWhen(
+          form, [&](const Image& image) { return differences(image) == 0; }, 10s);
+      EXPECT_EQ(differences(actual), 0) << "pixels differ";
+    }
+    backend.DestroyWindow(form);
+  }
+}
+
 // The icon's mask and the lines' mask are bitmaps, which Xlib would hand to the cursor
 // library, loading it and libXrender and asking the server about RENDER, before the window
 // even shows. The backend makes and fills its bitmaps so that neither library is loaded.

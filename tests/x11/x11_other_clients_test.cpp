@@ -32,19 +32,22 @@ enum class Victim { kForm, kButton };
 
 // The form destroyed while it has the keyboard and while it has not, and while the button's
 // click draws the figure (requests of the program's then meet the window gone before it reads
-// of its destruction); the button destroyed with the form at rest, and during a click.
+// of its destruction), the first time or again (then drawn through what the server kept of the
+// first); the button destroyed with the form at rest, and during a click.
 TEST(X11OtherClients, DestroyingTheProgramsWindowsEndsItWithAMessageOfItsOwn) {
   const struct {
     const char* name;
     Victim victim;
     bool focused;
-    bool clicking;
+    int clicks;
   } cases[] = {
-      {"the form, focused", Victim::kForm, true, false},
-      {"the form, not focused", Victim::kForm, false, false},
-      {"the form, while the figure is drawn", Victim::kForm, true, true},
-      {"the button", Victim::kButton, true, false},
-      {"the button, while the figure is drawn", Victim::kButton, true, true},
+      {"the form, focused", Victim::kForm, true, 0},
+      {"the form, not focused", Victim::kForm, false, 0},
+      {"the form, while the figure is drawn", Victim::kForm, true, 1},
+      {"the form, while the figure is drawn again", Victim::kForm, true, 2},
+      {"the button", Victim::kButton, true, 0},
+      {"the button, while the figure is drawn", Victim::kButton, true, 1},
+      {"the button, while the figure is drawn again", Victim::kButton, true, 2},
   };
   XvfbServer server;
   XSession session(server.DisplayName());
@@ -56,12 +59,14 @@ TEST(X11OtherClients, DestroyingTheProgramsWindowsEndsItWithAMessageOfItsOwn) {
     ASSERT_TRUE(session.WaitForFocus(form, kPatience)) << "the program did not take the focus";
     if (!c.focused) session.SetFocus(0);
     // Answered once the program has handled what came before: the focus, the new size.
-    if (c.clicking) session.Resize(form, kEnlargedClient);
+    if (c.clicks > 0) session.Resize(form, kEnlargedClient);
     ASSERT_TRUE(session.Ping(form, kPatience));
     const std::vector<WindowId> children = session.ChildrenOf(form);
     ASSERT_EQ(children.size(), 1U) << "the form holds one window, the button's";
-    if (c.clicking) {
+    if (c.clicks > 0) {
       session.MovePointer({kFormOnScreen.x + kButtonCentre.x, kFormOnScreen.y + kButtonCentre.y});
+    }
+    for (int click = 0; click < c.clicks; ++click) {
       session.PressLeftButton();
       session.ReleaseLeftButton();
     }
