@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -109,6 +110,18 @@ class ProgramOnSway {
     const Rect content = sway_.Window(window_->id).value().content;
     pointer_.MoveTo({content.left + client.x, content.top + client.y});
   }
+  // Onto the empty output: a corner of it beside the window and the decorations sway draws.
+  void MovePointerOffTheWindow() {
+    const Rect frame = sway_.Window(window_->id).value().frame;
+    const Size output = sway_.OutputSize();
+    for (const Point corner : {Point{0, 0}, Point{output.width - 1, 0}, Point{0, output.height - 1},
+                               Point{output.width - 1, output.height - 1}}) {
+      if (frame.Contains(corner)) continue;
+      pointer_.MoveTo(corner);
+      return;
+    }
+    throw std::runtime_error("the window covers the output");
+  }
   // Resizes the window and waits until it has the new size, with the background and the
   // button painted and the whole figure gone: on Wayland a new size is a new image (on X11
   // only the new area is painted). The headless reference's pictures of an erased window are
@@ -182,6 +195,11 @@ TEST_F(WaylandProgram, ClickDrawsTheWholeFigureAsOnX11WithTheButtonsLooks) {
   on_.MovePointerTo(kButtonCentre);
   ASSERT_EQ(on_.AwaitButton(x11_tests::kDefaultHot, &picture), "");
   EXPECT_EQ(Differences(picture, OnX11().hot), "") << "hot";
+  // Straight from the button out of the window: only the pointer's leave can tell the button.
+  on_.MovePointerOffTheWindow();
+  EXPECT_EQ(on_.AwaitButton(x11_tests::kDefaultFocused), "") << "the pointer left the window";
+  on_.MovePointerTo(kButtonCentre);
+  ASSERT_EQ(on_.AwaitButton(x11_tests::kDefaultHot), "") << "back over the button";
 
   on_.Pointer().PressLeft();
   ASSERT_EQ(on_.AwaitButton(x11_tests::kPressedButton, &picture), "");
