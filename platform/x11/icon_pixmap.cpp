@@ -86,15 +86,8 @@ Pixmap CreateMask(const Xlib& xlib, Display* display, const icon::IconImage& ima
 
 IconPixmap::IconPixmap(const Xlib& xlib, Display* display, const PixelFormat& format,
                        const icon::IconImage& image)
-    : xlib_(xlib),
-      display_(display),
-      picture_(CreatePicture(xlib, display, format, image)),
-      mask_(CreateMask(xlib, display, image)) {}
-
-IconPixmap::~IconPixmap() {
-  xlib_.XFreePixmap(display_, mask_);
-  xlib_.XFreePixmap(display_, picture_);
-}
+    : picture_(xlib, display, CreatePicture(xlib, display, format, image)),
+      mask_(xlib, display, CreateMask(xlib, display, image)) {}
 
 std::optional<icon::IconImage> ReadHintsImage(std::span<const std::byte> file) {
   for (const std::int32_t side : {48, 32}) {

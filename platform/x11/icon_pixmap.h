@@ -9,6 +9,7 @@
 #include <span>
 
 #include "platform/icon/icon_images.h"
+#include "platform/x11/owned_pixmap.h"
 #include "platform/x11/pixel_format.h"
 #include "platform/x11/xlib_handles.h"
 
@@ -22,18 +23,13 @@ class IconPixmap {
   // pixels of at least half coverage (alpha 128 or more).
   IconPixmap(const Xlib& xlib, Display* display, const PixelFormat& format,
              const icon::IconImage& image);
-  ~IconPixmap();
-  IconPixmap(const IconPixmap&) = delete;
-  IconPixmap& operator=(const IconPixmap&) = delete;
 
-  Pixmap Picture() const { return picture_; }
-  Pixmap Mask() const { return mask_; }
+  Pixmap Picture() const { return picture_.Get(); }
+  Pixmap Mask() const { return mask_.Get(); }
 
  private:
-  const Xlib& xlib_;
-  Display* display_;
-  Pixmap picture_;
-  Pixmap mask_;
+  OwnedPixmap picture_;  // freed also if making the mask fails
+  OwnedPixmap mask_;
 };
 
 // The image of the icon file `file` (platform/icon/icon_images.h) for WM_HINTS: the 48 x 48
