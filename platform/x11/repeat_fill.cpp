@@ -2,9 +2,6 @@
 
 #include <X11/extensions/Xrender.h>
 
-#include <algorithm>
-#include <cstddef>
-
 #include "platform/posix/shared_library.h"
 #include "platform/x11/own_windows.h"
 #include "platform/x11/x11_display.h"
@@ -74,17 +71,12 @@ RepeatFill::~RepeatFill() {
 }
 
 bool RepeatFill::Repeats(const LineMask& mask, const Rect& bounds) const {
-  if (absent_ || mask.Extent() != extent_ || bounds != bounds_) return false;
-  const std::uint32_t* first = mask.Row(bounds.top);
-  return std::equal(words_.begin(), words_.end(), first);
+  return !absent_ && remembered_.Matches(mask, bounds);
 }
 
 void RepeatFill::Remember(const LineMask& mask, const Rect& bounds, Pixmap bitmap) {
   if (absent_) return;
-  extent_ = mask.Extent();
-  bounds_ = bounds;
-  const std::uint32_t* first = mask.Row(bounds.top);
-  words_.assign(first, first + mask.RowWords() * static_cast<std::size_t>(bounds.Height()));
+  remembered_.Keep(mask, bounds);
   bitmap_ = bitmap;
   if (server_ != nullptr) server_->alpha_current = false;
 }
@@ -94,10 +86,11 @@ bool RepeatFill::Draw(Window window, Point origin, unsigned long pixel) {
   if (!server_->alpha_current) MakeAlpha();
   SetColor(pixel);
   Target(window);
+  const Rect& bounds = remembered_.Bounds();
   library_->XRenderComposite(
       display_, PictOpOver, server_->color_picture, server_->alpha_picture, server_->target_picture,
-      0, 0, bounds_.left, bounds_.top, origin.x + bounds_.left, origin.y + bounds_.top,
-      static_cast<unsigned>(bounds_.Width()), static_cast<unsigned>(bounds_.Height()));
+      0, 0, bounds.left, bounds.top, origin.x + bounds.left, origin.y + bounds.top,
+      static_cast<unsigned>(bounds.Width()), static_cast<unsigned>(bounds.Height()));
   return true;
 }
 
@@ -132,7 +125,7 @@ bool RepeatFill::Ready() {
   }
   absent_ = true;
   library_.reset();
-  words_ = {};
+  remembered_.Forget();
   return false;
 }
 
@@ -141,24 +134,26 @@ bool RepeatFill::Ready() {
 void RepeatFill::MakeAlpha() {
   const Library& render = *library_;
   Server& server = *server_;
-  if (server.alpha == None || server.alpha_size != extent_) {
+  const Size extent = remembered_.Extent();
+  const Rect& bounds = remembered_.Bounds();
+  if (server.alpha == None || server.alpha_size != extent) {
     if (server.alpha_picture != None) render.XRenderFreePicture(display_, server.alpha_picture);
     if (server.alpha != None) xlib_.XFreePixmap(display_, server.alpha);
     server.alpha = xlib_.XCreatePixmap(display_, DefaultRootWindow(display_),
-                                       static_cast<unsigned>(extent_.width),
-                                       static_cast<unsigned>(extent_.height), 8);
+                                       static_cast<unsigned>(extent.width),
+                                       static_cast<unsigned>(extent.height), 8);
     XRenderPictureAttributes none{};
     server.alpha_picture =
         render.XRenderCreatePicture(display_, server.alpha, server.alpha_format, 0, &none);
-    server.alpha_size = extent_;
+    server.alpha_size = extent;
   }
   XRenderPictureAttributes none{};
   const Picture bits =
       render.XRenderCreatePicture(display_, bitmap_, server.bitmap_format, 0, &none);
-  render.XRenderComposite(display_, PictOpSrc, bits, None, server.alpha_picture, bounds_.left,
-                          bounds_.top, 0, 0, bounds_.left, bounds_.top,
-                          static_cast<unsigned>(bounds_.Width()),
-                          static_cast<unsigned>(bounds_.Height()));
+  render.XRenderComposite(display_, PictOpSrc, bits, None, server.alpha_picture, bounds.left,
+                          bounds.top, 0, 0, bounds.left, bounds.top,
+                          static_cast<unsigned>(bounds.Width()),
+                          static_cast<unsigned>(bounds.Height()));
   render.XRenderFreePicture(display_, bits);
   server.alpha_current = true;
 }

@@ -14,12 +14,11 @@
 // Draw says so and every batch is stippled.
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/geometry.h"
 #include "platform/raster/line_mask.h"
+#include "platform/raster/mask_copy.h"
 #include "platform/x11/xlib_handles.h"
 
 namespace platform::x11 {
@@ -62,10 +61,7 @@ class RepeatFill {
   std::unique_ptr<Server> server_;    // what RENDER keeps for us, once it is known to be there
   bool absent_ = false;               // RENDER or libXrender is not there
 
-  // The pixels remembered: the mask's extent, the box of its pixels and the words of its rows.
-  Size extent_;
-  Rect bounds_;
-  std::vector<std::uint32_t> words_;
+  MaskCopy remembered_;  // the pixels remembered, which `bitmap_` holds on the server
   Pixmap bitmap_ = kNoResource;
 };
 
