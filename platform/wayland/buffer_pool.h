@@ -7,6 +7,10 @@
 // frame's own changes, so that every buffer attached shows the whole image. A change of size
 // drops the free buffers of the old size at once and the busy ones when they are released.
 //
+// A frame that only plotted a line mask leaves the buffers that were up to date behind by that
+// mask's pixels alone; so do further frames that plot the same mask again, which set the same
+// pixels. Such a buffer is brought up to date by plotting the mask once more, without a copy.
+//
 // Buffer is the buffer itself (frame_buffer.h); the tests use a plain stand-in. Entries move
 // when buffers are made or dropped: hold on to buffers, not entries.
 #pragma once
@@ -25,11 +29,18 @@ class BufferPool {
  public:
   static constexpr std::size_t kMaxBuffers = 3;
 
+  // What a frame changed: anything, or only the pixels of one mask plotted, or only those of the
+  // mask the frame before plotted, plotted again in the same place (in any colour).
+  enum class Change { kAny, kPlot, kPlotAgain };
+
   struct Entry {
     std::unique_ptr<Buffer> buffer;
     Size size;
     bool busy = false;  // attached, not yet released by the compositor
     Rect stale;         // where it differs from the image
+    // Whether the frames it missed are one plot and its repeats: the last frame's plot, made
+    // again, brings it up to date.
+    bool behind_by_plot = false;
   };
 
   // A free buffer of `size` for the next frame, made with `make(size)` if none is free and the
@@ -53,12 +64,17 @@ class BufferPool {
   }
 
   // `entry` now shows the whole image and is the compositor's; the other buffers miss
-  // `damage`, this frame's changes.
-  void Present(Entry& entry, const Rect& damage) {
+  // `damage`, this frame's changes, which are `change`.
+  void Present(Entry& entry, const Rect& damage, Change change = Change::kAny) {
     for (Entry& other : entries_) {
-      if (&other != &entry) other.stale = other.stale.Union(damage);
+      if (&other == &entry) continue;
+      other.behind_by_plot =
+          change != Change::kAny &&
+          (other.stale.IsEmpty() || (change == Change::kPlotAgain && other.behind_by_plot));
+      other.stale = other.stale.Union(damage);
     }
     entry.stale = {};
+    entry.behind_by_plot = false;
     entry.busy = true;
   }
 

@@ -32,6 +32,7 @@ void WindowImage::Reset(Size size, Rgb background, std::int32_t scale) {
     back_ = entry->buffer.get();
   }
   pool_.Find(back_)->stale = {};
+  change_ = Change::kAny;
   const PixelView view = back_->View();
   const std::uint32_t pixel = PixelOf(background);
   for (std::int32_t y = 0; y < extent.height; ++y) {
@@ -49,18 +50,36 @@ Rect WindowImage::ChangedInBuffer() const {
           changed_.bottom * scale_};
 }
 
-PixelView WindowImage::Back() {
+PixelView WindowImage::Back(bool plot_again) {
   if (back_ != nullptr) return back_->View();
   const Size extent = BufferExtent();
   auto* entry = pool_.Acquire(extent, make_, shown_);
   if (entry == nullptr) throw EBackendError("the Wayland compositor keeps every frame buffer");
   back_ = entry->buffer.get();
   const Rect stale = entry->stale.Intersect({0, 0, extent.width, extent.height});
-  if (shown_ != nullptr && shown_ != back_ && !stale.IsEmpty()) {
+  if (shown_ != nullptr && shown_ != back_ && !stale.IsEmpty() &&
+      !(plot_again && entry->behind_by_plot)) {
     CopyArea(shown_->View(), back_->View(), stale);
   }
   entry->stale = {};
   return back_->View();
+}
+
+// Only a frame's first change can spare the copy; any other change makes it a frame of any
+// change. The colour does not matter: the plot sets every pixel of the mask.
+PixelView WindowImage::BackForPlot(const LineMask& mask, const Rect& bounds, Point origin) {
+  if (back_ != nullptr) {
+    change_ = Change::kAny;
+    return back_->View();
+  }
+  const bool again = plotted_at_ == origin && plotted_.Matches(mask, bounds);
+  const PixelView view = Back(again);
+  if (!again) {
+    plotted_.Keep(mask, bounds);
+    plotted_at_ = origin;
+  }
+  change_ = again ? Change::kPlotAgain : Change::kPlot;
+  return view;
 }
 
 // The image's pixel `at` set to `pixel`: a square of scale x scale in the buffer.
@@ -78,7 +97,7 @@ Rect WindowImage::Plot(const LineMask& mask, Point origin, Rgb color) {
   const Rect bounds = mask.Bounds();
   if (bounds.IsEmpty()) return {};
   const std::uint32_t pixel = PixelOf(color);
-  const PixelView view = Back();
+  const PixelView view = BackForPlot(mask, bounds, origin);
   for (std::int32_t y = bounds.top; y < bounds.bottom; ++y) {
     if (scale_ == 1) {
       SetMaskRow(mask.Row(y), mask.Extent().width, &view.At({origin.x, origin.y + y}), pixel);
@@ -104,6 +123,7 @@ void WindowImage::Place(const PixelImage& pixels, Point at) {
                          .Intersect({0, 0, size_.width, size_.height});
   if (shown.IsEmpty()) return;
   const PixelView view = Back();
+  change_ = Change::kAny;
   for (std::int32_t y = shown.top; y < shown.bottom; ++y) {
     const std::size_t start = static_cast<std::size_t>(y - at.y) * size.width + (shown.left - at.x);
     if (scale_ == 1) {
@@ -120,9 +140,10 @@ void WindowImage::Place(const PixelImage& pixels, Point at) {
 
 FrameBuffer* WindowImage::Present() {
   if (changed_.IsEmpty() || back_ == nullptr) return nullptr;
-  pool_.Present(*pool_.Find(back_), ChangedInBuffer());
+  pool_.Present(*pool_.Find(back_), ChangedInBuffer(), change_);
   shown_ = std::exchange(back_, nullptr);
   changed_ = {};
+  change_ = Change::kAny;
   return shown_;
 }
 

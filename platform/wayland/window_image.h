@@ -6,6 +6,10 @@
 // buffer (buffer_pool.h), whose stale part is first copied from the frame shown last, so that
 // every buffer presented holds the whole image. The compositor only reads a buffer it has, so
 // reading the shown frame while it has it is allowed; the program never writes into it.
+//
+// A frame that only plots the mask the frame before plotted, in the same place (the program's
+// figure drawn again, in any colour), skips that copy into a buffer behind by nothing but such
+// plots (buffer_pool.h): the plot itself sets every pixel the buffer misses.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +18,7 @@
 
 #include "platform/geometry.h"
 #include "platform/raster/line_mask.h"
+#include "platform/raster/mask_copy.h"
 #include "platform/raster/pixel_image.h"
 #include "platform/wayland/buffer_pool.h"
 #include "platform/wayland/frame_buffer.h"
@@ -55,8 +60,13 @@ class WindowImage {
   std::size_t BufferCount() const { return pool_.Count(); }
 
  private:
-  // The back buffer, made ready for writing: acquired, and its stale part brought up to date.
-  PixelView Back();
+  using Change = BufferPool<FrameBuffer>::Change;
+  // The back buffer, made ready for writing: acquired, and its stale part brought up to date,
+  // unless `plot_again` (the frame's first change plots the last frame's mask again) and
+  // that plot brings it up to date.
+  PixelView Back(bool plot_again = false);
+  // The back buffer for a plot of `mask`, whose pixels lie in `bounds`, at `origin`.
+  PixelView BackForPlot(const LineMask& mask, const Rect& bounds, Point origin);
   Size BufferExtent() const;
   void SetPixel(const PixelView& view, Point at, std::uint32_t pixel) const;
 
@@ -67,6 +77,10 @@ class WindowImage {
   FrameBuffer* back_ = nullptr;   // free, what is drawn goes here
   FrameBuffer* shown_ = nullptr;  // presented last: the whole image but for the back's changes
   Rect changed_;
+  Change change_ = Change::kAny;  // what the frame being drawn changed
+  // The mask a frame plotted first, and where.
+  MaskCopy plotted_;
+  Point plotted_at_;
 };
 
 }  // namespace platform::wayland

@@ -38,10 +38,13 @@ class Frames {
       }
     }
   }
-  // Lines from `from` to each of `to` in `color`, plotted from a mask at `origin`.
-  void Lines(Point origin, Point from, std::initializer_list<Point> to, Rgb color) {
+  // Lines from `from` to each of `to` in `color`, plotted from a mask at `origin`, of `clip`
+  // within the image.
+  void Lines(Point origin, Point from, std::initializer_list<Point> to, Rgb color,
+             const Rect& clip = {-1000, -1000, 1000, 1000}) {
     const Size size = expected_.GetSize();
-    const Rect area{-origin.x, -origin.y, size.width - origin.x, size.height - origin.y};
+    const Rect area =
+        clip.Intersect({-origin.x, -origin.y, size.width - origin.x, size.height - origin.y});
     LineMask mask;
     mask.Reset(area);
     std::vector<LineSegment> lines;
@@ -64,6 +67,10 @@ class Frames {
     EXPECT_NE(frame, nullptr);
     if (frame == nullptr) return nullptr;
     EXPECT_EQ(held_.count(frame), 0u) << "presented while the compositor has it";
+    if (frame == mark_.first && frame->View().At(mark_.second) == kMark) {
+      skipped_ = true;
+      frame->View().At(mark_.second) = expected_.View().At(mark_.second);
+    }
     EXPECT_TRUE(Copy(frame->View()) == expected_);
     // What the compositor has must stay as it was presented until it is released.
     held_.insert(frame);
@@ -81,6 +88,21 @@ class Frames {
     image_.Release(frame);
   }
 
+  // Sets pixel `at` of `buffer`, which the compositor released, to a pixel the image never
+  // holds: a copy of that buffer's stale part, when it covers `at`, puts the image's pixel back.
+  // Whether the next frame in that buffer left it is told by CopySkipped.
+  void Mark(const FrameBuffer* buffer, Point at) {
+    buffer->View().At(at) = kMark;
+    mark_ = {buffer, at};
+  }
+  // Whether the marked buffer was presented with the mark still in it; forgets the mark.
+  bool CopySkipped() {
+    const bool skipped = skipped_;
+    skipped_ = false;
+    mark_ = {};
+    return skipped;
+  }
+
   WindowImage& Image() { return image_; }
   int Made() const { return made_; }
 
@@ -90,6 +112,9 @@ class Frames {
   PixelImage expected_;
   std::set<const FrameBuffer*> held_;
   std::vector<std::pair<const FrameBuffer*, PixelImage>> shown_;
+  static constexpr std::uint32_t kMark = 0xFF123456;
+  std::pair<const FrameBuffer*, Point> mark_{nullptr, {}};
+  bool skipped_ = false;
 };
 
 TEST(WindowFrames, EachFrameHoldsTheWholeImageWhateverTheCompositorStillHas) {
@@ -147,6 +172,105 @@ TEST(WindowFrames, LinesAndPlacedPixelsAreCaughtUpWithInTheirOrder) {
   frames.Present();
   frames.Release(reset);
   EXPECT_EQ(frames.Made(), 3);
+}
+
+// A frame that only plots the mask of the frame before in the same place and colour (the figure
+// drawn again) needs no copy into a buffer that missed only such frames: the plot sets every
+// pixel it misses. Any other change missed, or another mask, and the stale part is copied.
+TEST(WindowFrames, APlotRepeatingTheLastFramesSkipsTheCopyOnlyWhereItMissedNothingElse) {
+  Frames frames({60, 40});
+  constexpr Rgb kRed{200, 0, 0};
+  constexpr Rgb kBlue{0, 0, 200};
+  // Two masks of the same extent and box [0, 40) x [0, 30): crossing lines.
+  const auto down = [&frames](Rgb color) { frames.Lines({0, 0}, {0, 0}, {{40, 30}}, color); };
+  const auto up = [&frames](Rgb color) { frames.Lines({0, 0}, {0, 29}, {{40, -1}}, color); };
+  constexpr Point kOffTheLines{20, 2};
+  constexpr Point kInTheSquare{36, 20};
+
+  const FrameBuffer* a = frames.Present();
+  frames.Square({10, 10}, {0, 200, 0});
+  const FrameBuffer* b = frames.Present();
+  frames.Release(a);
+  down(kRed);  // into a, which missed a square
+  EXPECT_EQ(frames.Present(), a);
+  frames.Release(b);
+
+  frames.Mark(b, kOffTheLines);
+  down(kRed);  // b missed the same plot only
+  EXPECT_EQ(frames.Present(), b);
+  EXPECT_TRUE(frames.CopySkipped());
+  frames.Release(a);
+
+  frames.Square({30, 20}, {0, 200, 0});  // a button's look, over the lines; into a
+  EXPECT_EQ(frames.Present(), a);
+  frames.Release(b);
+  frames.Mark(b, kInTheSquare);
+  down(kRed);  // the same plot, but b missed the square
+  EXPECT_EQ(frames.Present(), b);
+  EXPECT_FALSE(frames.CopySkipped());
+  frames.Release(a);
+
+  frames.Mark(a, kOffTheLines);
+  up(kRed);  // another mask of the same box: a misses the lines over the square
+  EXPECT_EQ(frames.Present(), a);
+  EXPECT_FALSE(frames.CopySkipped());
+  frames.Release(b);
+
+  frames.Mark(b, kOffTheLines);
+  up(kBlue);  // the same mask in another colour: it sets every pixel b misses
+  EXPECT_EQ(frames.Present(), b);
+  EXPECT_TRUE(frames.CopySkipped());
+  frames.Release(a);
+
+  // A third buffer: b misses two frames, both the same plot.
+  down(kBlue);
+  EXPECT_EQ(frames.Present(), a);
+  down(kBlue);
+  const FrameBuffer* c = frames.Present();  // b and a held
+  EXPECT_EQ(frames.Made(), 3);
+  frames.Release(b);
+  frames.Mark(b, kOffTheLines);
+  down(kBlue);
+  EXPECT_EQ(frames.Present(), b);
+  EXPECT_TRUE(frames.CopySkipped());
+  frames.Release(a);
+  frames.Release(c);
+
+  // b misses two frames of two masks: the second one plotted again is not enough.
+  up(kRed);
+  EXPECT_EQ(frames.Present(), a);
+  down(kRed);
+  EXPECT_EQ(frames.Present(), c);
+  frames.Release(b);
+  frames.Mark(b, kOffTheLines);
+  down(kRed);
+  EXPECT_EQ(frames.Present(), b);
+  EXPECT_FALSE(frames.CopySkipped());
+  frames.Release(a);
+  frames.Release(c);
+
+  // A frame that plots the same mask and then places pixels is not a repeat.
+  down(kRed);  // into a, which missed two repeats
+  frames.Square({30, 20}, {0, 0, 250});
+  EXPECT_EQ(frames.Present(), a);
+  frames.Release(b);
+  frames.Mark(b, kInTheSquare);
+  down(kRed);
+  EXPECT_EQ(frames.Present(), b);
+  EXPECT_FALSE(frames.CopySkipped());
+  frames.Release(a);
+
+  // The same mask elsewhere.
+  const auto clipped = [&frames](Point origin) {
+    frames.Lines(origin, {0, 0}, {{40, 30}}, {0, 150, 0}, {0, 0, 45, 35});
+  };
+  clipped({0, 0});
+  EXPECT_EQ(frames.Present(), a);
+  frames.Release(b);
+  frames.Mark(b, kOffTheLines);
+  clipped({10, 5});
+  EXPECT_EQ(frames.Present(), b);
+  EXPECT_FALSE(frames.CopySkipped());
 }
 
 TEST(WindowFrames, ChangesWhileAFrameIsHeldGoIntoOneBufferAndNoneIsMadeForNothing) {
