@@ -2,6 +2,8 @@
 
 #include <X11/extensions/Xrender.h>
 
+#include <optional>
+
 #include "platform/posix/shared_library.h"
 #include "platform/x11/own_windows.h"
 #include "platform/x11/x11_display.h"
@@ -49,8 +51,7 @@ struct RepeatFill::Server {
   Pixmap color = None;
   Picture color_picture = None;
   GC color_gc = nullptr;
-  unsigned long pixel = 0;
-  bool pixel_set = false;
+  std::optional<unsigned long> pixel;  // what `color` holds, once filled
   Window target = None;
   Picture target_picture = None;
 };
@@ -172,11 +173,10 @@ void RepeatFill::SetColor(unsigned long pixel) {
     server.color_picture = library_->XRenderCreatePicture(display_, server.color,
                                                           server.window_format, CPRepeat, &repeat);
   }
-  if (server.pixel_set && server.pixel == pixel) return;
+  if (server.pixel == pixel) return;
   xlib_.XSetForeground(display_, server.color_gc, pixel);
   xlib_.XFillRectangle(display_, server.color, server.color_gc, 0, 0, 1, 1);
   server.pixel = pixel;
-  server.pixel_set = true;
 }
 
 // The window's picture is kept while lines go to it. Clipped as the window's GCs are (by its
